@@ -1,0 +1,155 @@
+#include "calculator.h"
+
+#include "operators.h"
+#include "text_forms.h"
+
+namespace ostracalc {
+namespace {
+
+bool IsDigitCode(std::int32_t code) { return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'F'); }
+
+}  // namespace
+
+DigitEnabling DigitEnablingFor(int displayType) {
+    switch (displayType) {
+    case Dec: return {true, false};
+    case Bin: return {false, false};
+    default: return {true, true};
+    }
+}
+
+std::int64_t MaskToDataSize(std::int64_t value, int dataSize) {
+    const auto bits = static_cast<std::uint64_t>(value);
+    switch (dataSize) {
+    case DWord: return static_cast<std::int64_t>(bits & 0xFFFF'FFFFu);
+    case Word: return static_cast<std::int64_t>(bits & 0xFFFFu);
+    case Byte: return static_cast<std::int64_t>(bits & 0xFFu);
+    default: return value;
+    }
+}
+
+void Calculator::FormCreate() {
+    state_ = CalcState{};
+    window_.SetDisplayText("0");
+}
+
+void Calculator::BitBtnClearClick() {
+    state_.PendingOp = -1;
+    state_.CurrentValue = 0;
+    state_.EntryText.clear();
+    state_.StoredValue = 0;
+    window_.SetDisplayText("0");
+    state_.NewEntry = false;
+    window_.FocusButtonPanel();
+}
+
+void Calculator::ShowValue(std::int64_t value) {
+    switch (window_.DataTypeIndex()) {
+    case Olp: window_.SetDisplayText(FormatOlp(static_cast<std::uint16_t>(value))); break;
+    case Hex: window_.SetDisplayText(FormatHex(value)); break;
+    case Dec: window_.SetDisplayText(FormatDec(value)); break;
+    case Bin: window_.SetDisplayText(FormatBin(value, state_.BitCount)); break;
+    default: break;
+    }
+}
+
+void Calculator::ReadEntryText() {
+    const std::string& text = state_.EntryText;
+    switch (window_.DataTypeIndex()) {
+    case Olp: state_.CurrentValue = static_cast<std::uint16_t>(ParseOlp(text)); break;
+    case Hex: state_.CurrentValue = HexRead(text).value_or(state_.CurrentValue); break;
+    case Dec: state_.CurrentValue = DecRead(text).value_or(state_.CurrentValue); break;
+    case Bin: state_.CurrentValue = ParseBin(text); break;
+    default: break;
+    }
+}
+
+void Calculator::EnterDigit(std::int32_t code) {
+    if (!IsDigitCode(code)) return;
+    if (state_.NewEntry) {
+        state_.StoredValue = state_.CurrentValue;
+        state_.CurrentValue = 0;
+        state_.EntryText.clear();
+        state_.NewEntry = false;
+    }
+    const auto c = static_cast<char>(code);
+    const auto length = state_.EntryText.size();
+    bool read = true;
+    switch (window_.DataTypeIndex()) {
+    case Olp:
+        if (length < 5) state_.EntryText += c;
+        break;
+    case Hex:
+        if (length < static_cast<std::size_t>(state_.HexDigitLimit)) state_.EntryText += c;
+        break;
+    case Dec:
+        read = c >= '0' && c <= '9';
+        if (read) state_.EntryText += c;
+        break;
+    case Bin:
+        read = c == '0' || c == '1';
+        if (read) state_.EntryText += c;
+        break;
+    default:
+        read = false;
+        break;
+    }
+    if (read) ReadEntryText();
+    ShowValue(state_.CurrentValue);
+    window_.FocusButtonPanel();
+}
+
+void Calculator::BitBtnBackspaceClick() {
+    if (!state_.EntryText.empty()) state_.EntryText.pop_back();
+    ReadEntryText();
+    ShowValue(state_.CurrentValue);
+    window_.FocusButtonPanel();
+}
+
+void Calculator::BitBtnOperClick(std::int32_t operatorCode) {
+    if (state_.PendingOp >= 0) BitBtnEqClick();  // may throw: then nothing below happens
+    state_.StoredValue = state_.CurrentValue;
+    state_.NewEntry = true;
+    state_.PendingOp = operatorCode;
+    window_.FocusButtonPanel();
+}
+
+void Calculator::BitBtnEqClick() {
+    if (state_.PendingOp >= OpRor && state_.PendingOp <= OpMod) {
+        state_.CurrentValue =
+            Evaluate(state_.PendingOp, state_.StoredValue, state_.CurrentValue, window_.DataSizeIndex());
+    }
+    ShowValue(state_.CurrentValue);
+    state_.StoredValue = state_.CurrentValue;
+    state_.NewEntry = true;
+    state_.PendingOp = -1;
+}
+
+void Calculator::RadioGroupDataSizeClick() {
+    // Olp text holds 16 bits, so Olp allows only Word. Selecting it from code
+    // runs this handler nested when the selection changes.
+    if (window_.DataTypeIndex() == Olp) window_.SetDataSizeIndex(Word);
+    const int size = window_.DataSizeIndex();
+    if (size >= QWord && size <= Byte) {
+        state_.HexDigitLimit = DataSizeTable[size].HexDigitLimit;
+        state_.BitCount = DataSizeTable[size].BitCount;
+        state_.CurrentValue = MaskToDataSize(state_.CurrentValue, size);
+        ShowValue(state_.CurrentValue);
+        state_.NewEntry = true;
+        state_.StoredValue = state_.CurrentValue;
+    }
+    RadioGroupDataTypeClick();
+}
+
+void Calculator::RadioGroupDataTypeClick() {
+    state_.CurrentValue = MaskToDataSize(state_.CurrentValue, window_.DataSizeIndex());
+    state_.NewEntry = true;
+    ShowValue(state_.CurrentValue);
+    const int type = window_.DataTypeIndex();
+    if (type >= Olp && type <= Bin) {
+        const DigitEnabling rule = DigitEnablingFor(type);
+        window_.SetDigitButtonsEnabled(rule.twoToNine, rule.aToF);
+    }
+}
+
+}  // namespace ostracalc

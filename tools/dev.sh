@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for OstraCalc, builds it, then runs it or its tests.
+#   tools/dev.sh run    install what is missing, build, start the calculator
+#   tools/dev.sh test   install what is missing, build, run the whole test suite
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+mode=${1:-}
+case "$mode" in
+run | test) ;;
+*)
+  echo "usage: $0 run|test" >&2
+  exit 2
+  ;;
+esac
+
+# Everything the build, the program and the tests need, by Debian package name.
+packages=(
+  cmake make g++ pkg-config
+  qt6-base-dev libgl-dev
+  xvfb xauth xdotool x11-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo=()
+  ((EUID == 0)) || sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+build=${OSTRACALC_BUILD_DIR:-build}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$(nproc)"
+
+if [[ $mode == test ]]; then
+  exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+fi
+
+if [[ -x $build/ui/ostracalc ]]; then
+  exec "$build/ui/ostracalc"
+fi
+echo "Built the calculator core; the window is not part of this build yet."
