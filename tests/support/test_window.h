@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calc_window.h"
+#include "calculator.h"
+#include "radio_index.h"
+
+namespace ostracalc {
+
+// A window made of plain members, wired to a calculator the way the real form
+// wires its radio groups: a change of selection runs the group's click handler.
+class TestWindow final : public CalcWindow {
+public:
+    TestWindow() : calc(*this) {
+        dataSize.OnClick([this] { calc.RadioGroupDataSizeClick(); });
+        dataType.OnClick([this] { calc.RadioGroupDataTypeClick(); });
+        calc.FormCreate();
+    }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    void SetDisplayText(std::string_view text) override { display = text; }
+    int DataTypeIndex() const override { return dataType.Index(); }
+    int DataSizeIndex() const override { return dataSize.Index(); }
+    void SetDataSizeIndex(int index) override { dataSize.Set(index); }
+    void SetDigitButtonsEnabled(bool twoToNine, bool aToF) override {
+        digitsTwoToNineEnabled = twoToNine;
+        lettersEnabled = aToF;
+    }
+    void FocusButtonPanel() override { focusOnPanel = true; }
+
+    // A user's choice of an item: the same behaviour as a selection from code.
+    void ChooseDataType(int index) { dataType.Set(index); }
+    void ChooseDataSize(int index) { dataSize.Set(index); }
+
+    RadioIndex dataType{4, 0};  // Olp
+    RadioIndex dataSize{4, 2};  // Word
+    std::string display;
+    bool digitsTwoToNineEnabled = true;
+    bool lettersEnabled = true;
+    bool focusOnPanel = false;  // set by every focus call; tests clear it to observe one
+    Calculator calc;
+};
+
+}  // namespace ostracalc
