@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QtGlobal>
+#include <functional>
+
+class QKeyEvent;
+
+namespace ostracalc {
+
+// What a key release runs, looked up by the Windows virtual-key code of the key
+// (8 Backspace, 13 Enter, 27 Escape, 48..57 digits, 65..70 A..F, 96..105 keypad
+// digits, 106 keypad *, 107 keypad +, 109 keypad -, 111 keypad /).
+struct KeyAction {
+    enum Kind { None, Backspace, Equals, Clear, Digit, Operator };
+    Kind kind = None;
+    int code = 0;  // Digit: character code '0'..'9', 'A'..'F'. Operator: operator code (5 +, 6 -, 7 *, 8 /).
+    friend bool operator==(const KeyAction&, const KeyAction&) = default;
+};
+KeyAction KeyActionFor(int virtualKey);
+
+// The fields of a key event that decide which physical key it was.
+struct KeyFields {
+    int qtKey = 0;
+    Qt::KeyboardModifiers modifiers;
+    quint32 nativeScanCode = 0;    // X11: keycode; Windows: scan code
+    quint32 nativeVirtualKey = 0;  // X11: keysym; Windows: virtual-key code
+    quint32 nativeModifiers = 0;
+    enum class Platform { Other, X11, Windows } platform = Platform::Other;
+};
+// The virtual-key code of the physical key, regardless of Shift, Ctrl and Caps
+// Lock (Shift+8 is still 56). Keypad digits give 96..105 only with Num Lock on.
+// 0 when the key has none that matters.
+int VirtualKeyFor(const KeyFields& fields);
+KeyFields KeyFieldsOf(const QKeyEvent& event);
+
+// Application-wide key-release hook: sees every key release before any widget,
+// consumes each one made without Alt and passes its virtual-key code to the
+// handler. Presses, and releases with Alt held, pass untouched. While a modal
+// box is open, releases belong to the box, and so does the later release of a
+// key whose press went to the box.
+class KeyReleaseHook : public QObject {
+    Q_OBJECT
+public:
+    explicit KeyReleaseHook(std::function<void(int virtualKey)> onRelease, QObject* parent = nullptr);
+    ~KeyReleaseHook() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Private;
+    Private* d;
+};
+
+// Asks the X server to send no release for auto-repeated presses on this
+// program's connection, so a held key gives one release. No-op elsewhere.
+void RequestDetectableAutoRepeat();
+
+}  // namespace ostracalc
