@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Start-up and memory benchmark: the calculator, the bare Qt reference window
+# and every peer calculator installed, started in turn (A B C ... A B C ...)
+# on a private Xvfb, each timed by bench/startwatch.
+#
+#   bench/startup.sh [-n RUNS] [-b BUILD_DIR] [-s SETTLE_MS] [LABEL=COMMAND ...]
+#
+# RUNS (default 11, at least 7) measured runs of each program, after one
+# unmeasured warm-up run each. LABEL=COMMAND adds a program to the set, e.g.
+#   bench/startup.sh 'bare-nogl=env QT_XCB_GL_INTEGRATION=none build/bench/bare_window'
+# Installs what it needs with apt (set OSTRACALC_BENCH_NO_INSTALL=1 to skip),
+# builds the calculator, the reference window and the watcher in BUILD_DIR
+# (default build), and prints a Markdown table: medians, min-max, and each
+# median's ratio to the calculator's.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+runs=11
+build=build
+settle=1000
+while getopts n:b:s: opt; do
+  case $opt in
+  n) runs=$OPTARG ;;
+  b) build=$OPTARG ;;
+  s) settle=$OPTARG ;;
+  *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+((runs >= 7)) || { echo "at least 7 runs" >&2; exit 2; }
+
+# The watcher's headers, the X server, and the peers measured beside the
+# calculator (xfonts-base so that xcalc draws its captions).
+packages=(libx11-dev libxdamage-dev xvfb galculator speedcrunch x11-apps xfonts-base)
+if [[ ${OSTRACALC_BENCH_NO_INSTALL:-} != 1 ]]; then
+  missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    sudo=()
+    ((EUID == 0)) || sudo=(sudo)
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+fi
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target ostracalc bare_window startwatch >/dev/null
+watch=$PWD/$build/bench/startwatch
+
+labels=(calculator bare)
+commands=("$PWD/$build/ui/ostracalc" "$PWD/$build/bench/bare_window")
+for peer in galculator xcalc speedcrunch kcalc gnome-calculator; do
+  if command -v "$peer" >/dev/null; then
+    labels+=("$peer")
+    commands+=("$(command -v "$peer")")
+  fi
+done
+for extra in "$@"; do
+  labels+=("${extra%%=*}")
+  commands+=("${extra#*=}")
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A black root (-br): a window not yet painted then reads as uniform. No
+# window manager, so top-level windows are mapped straight onto the root.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  sleep 0.05
+done
+[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+
+# Every program starts from the same clean environment: a fresh home, no
+# session bus, no toolkit variables of the caller.
+mkdir -p "$work/home" "$work/run"
+chmod 700 "$work/run"
+run_env=(env -i "PATH=$PATH" "HOME=$work/home" "XDG_RUNTIME_DIR=$work/run" "LANG=C.UTF-8"
+  "DISPLAY=:$(tr -d '\n' <"$work/display")")
+
+measure() { # label command -> appends "label map paint cpu rss hwm" to results
+  local line
+  if line=$("${run_env[@]}" "$watch" -s "$settle" -- sh -c "exec $2" 2>>"$work/programs.log"); then
+    echo "$1 $(sed 's/[a-z_]*=//g' <<<"$line")" >>"$work/results"
+  else
+    echo "run of $1 failed" >&2
+  fi
+}
+
+echo "Warm-up run of each program..." >&2
+for i in "${!labels[@]}"; do
+  measure "${labels[i]}" "${commands[i]}"
+done
+: >"$work/results"
+for r in $(seq "$runs"); do
+  echo "Round $r of $runs" >&2
+  for i in "${!labels[@]}"; do
+    measure "${labels[i]}" "${commands[i]}"
+  done
+done
+
+echo "Start-up on $(date -u +%Y-%m-%d), nproc $(nproc), $runs runs each, alternating;" \
+  "times in ms from exec, memory in MiB ${settle} ms after the first paint."
+echo
+order=$(printf '%s\n' "${labels[@]}")
+awk -v order="$order" '
+  function median(a, n,   i, j, t) {  # sorts a[1..n] in place
+    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  { n[$1]++; for (c = 2; c <= 6; c++) v[$1, c, n[$1]] = $c }
+  END {
+    split(order, names, "\n")
+    title[2] = "mapped ms"; title[3] = "painted ms"; title[4] = "CPU ms to paint"; title[5] = "VmRSS MiB"; title[6] = "VmHWM MiB"
+    scale[2] = 1; scale[3] = 1; scale[4] = 1; scale[5] = 1024; scale[6] = 1024
+    for (k in names) {
+      p = names[k]
+      for (c = 2; c <= 6; c++) {
+        for (i = 1; i <= n[p]; i++) a[i] = v[p, c, i] / scale[c]
+        med[p, c] = median(a, n[p]); lo[p, c] = a[1]; hi[p, c] = a[n[p]]
+      }
+    }
+    printf "| program | runs |"
+    for (c = 2; c <= 6; c++) printf " %s median (min-max) | ratio |", title[c]
+    printf "\n|---|---|"
+    for (c = 2; c <= 6; c++) printf "---|---|"
+    printf "\n"
+    for (k = 1; k in names; k++) {
+      p = names[k]
+      if (!n[p]) { printf "| %s | 0 | failed |\n", p; continue }
+      printf "| %s | %d |", p, n[p]
+      for (c = 2; c <= 6; c++)
+        printf " %.1f (%.1f-%.1f) | %.2f |", med[p, c], lo[p, c], hi[p, c], med["calculator", c] ? med[p, c] / med["calculator", c] : 0
+      printf "\n"
+    }
+    if (n["calculator"] && n["bare"]) {
+      printf "\ncalculator / bare: mapped %.3f, painted %.3f (target <= 1.05), CPU to paint %.3f; VmRSS %+.2f MiB (target <= +1)\n",
+        med["calculator", 2] / med["bare", 2], med["calculator", 3] / med["bare", 3], med["calculator", 4] / med["bare", 4],
+        med["calculator", 5] - med["bare", 5]
+    }
+  }' "$work/results"
