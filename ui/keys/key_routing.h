@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QtGlobal>
+#include <array>
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 
@@ -24,8 +26,12 @@ struct KeyFields {
     int qtKey = 0;
     Qt::KeyboardModifiers modifiers;
     quint32 nativeScanCode = 0;    // X11: keycode; Windows: scan code
-    quint32 nativeVirtualKey = 0;  // X11: keysym; Windows: virtual-key code
-    quint32 nativeModifiers = 0;
+    quint32 nativeVirtualKey = 0;  // X11: keysym as typed; Windows: virtual-key code
+    quint32 nativeModifiers = 0;   // X11: the core state mask, group in bits 13-14
+    // X11: what the keyboard map puts on the key, whatever the modifiers: levels
+    // 1 and 2 of the event's group, then levels 1 and 2 of the first group. 0
+    // where there is nothing (or no keyboard map could be read).
+    std::array<quint32, 4> keymapKeysyms{};
     enum class Platform { Other, X11, Windows } platform = Platform::Other;
 };
 // The virtual-key code of the physical key, regardless of Shift, Ctrl and Caps
@@ -50,11 +56,12 @@ protected:
 
 private:
     struct Private;
-    Private* d;
+    std::unique_ptr<Private> d;
 };
 
 // Asks the X server to send no release for auto-repeated presses on this
 // program's connection, so a held key gives one release. No-op elsewhere.
-void RequestDetectableAutoRepeat();
+// True when the server agreed.
+bool RequestDetectableAutoRepeat();
 
 }  // namespace ostracalc

@@ -1,0 +1,71 @@
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindow>
+#include <set>
+
+#include "key_routing.h"
+
+namespace ostracalc {
+namespace {
+
+// Which physical key an event belongs to, so a release can be matched with its
+// press. Qt Test's synthetic events carry no scan code; Qt's key stands in.
+quint64 PhysicalKey(const KeyFields& fields) {
+    if (fields.nativeScanCode != 0) return (quint64(1) << 32) | fields.nativeScanCode;
+    const quint64 keypad = fields.modifiers.testFlag(Qt::KeypadModifier) ? quint64(2) << 32 : 0;
+    return keypad | quint32(fields.qtKey);
+}
+
+}  // namespace
+
+struct KeyReleaseHook::Private {
+    std::function<void(int)> onRelease;
+    std::set<quint64> down;          // pressed and not yet released
+    std::set<quint64> pressedInBox;  // last pressed while a modal box was open
+};
+
+KeyReleaseHook::KeyReleaseHook(std::function<void(int virtualKey)> onRelease, QObject* parent)
+    : QObject(parent), d(std::make_unique<Private>()) {
+    d->onRelease = std::move(onRelease);
+    if (auto* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+KeyReleaseHook::~KeyReleaseHook() {
+    if (auto* app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
+
+bool KeyReleaseHook::eventFilter(QObject*, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const KeyFields fields = KeyFieldsOf(key);
+    const quint64 id = PhysicalKey(fields);
+    // The error box is the only modal window; while it is up, keys are its own.
+    const bool boxOpen = QGuiApplication::modalWindow() != nullptr;
+
+    if (type == QEvent::KeyPress) {
+        // With detectable auto-repeat a held key sends presses that nobody marks
+        // as repeats; a key already down is one. Only a fresh press outside the
+        // box gives the key back to the calculator.
+        const bool fresh = d->down.insert(id).second && !key.isAutoRepeat();
+        if (boxOpen)
+            d->pressedInBox.insert(id);
+        else if (fresh)
+            d->pressedInBox.erase(id);
+        return false;
+    }
+
+    const bool alt = key.modifiers().testFlag(Qt::AltModifier);
+    if (key.isAutoRepeat()) return !alt && !boxOpen;  // the key is still down: no release happened
+
+    d->down.erase(id);
+    const bool pressWentToBox = d->pressedInBox.erase(id) > 0;
+    if (alt || boxOpen) return false;
+    // The Enter that closed the box must not run "=" again and reopen it.
+    if (pressWentToBox) return true;
+    if (d->onRelease) d->onRelease(VirtualKeyFor(fields));
+    return true;
+}
+
+}  // namespace ostracalc

@@ -1,0 +1,148 @@
+#include "x11_keyboard.h"
+
+#include "key_routing.h"
+
+#ifdef OSTRACALC_HAVE_XKB
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <cstdlib>
+#include <xcb/xcb.h>
+// xcb's XKB header names a field `explicit`.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
+
+namespace ostracalc {
+namespace {
+
+xcb_connection_t* X11Connection() {
+    auto* app = qGuiApp;
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+bool SetUpXkb(xcb_connection_t* connection, uint8_t* eventBase) {
+    return xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                       XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, eventBase,
+                                       nullptr) != 0;
+}
+
+// The server's keyboard map, read once and again after the server says it
+// changed (Qt selects those notifications on its connection; this only looks).
+// It lives as a child of the application, so a new application reads anew.
+class KeymapCache final : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit KeymapCache(xcb_connection_t* connection)
+        : QObject(QCoreApplication::instance()), connection_(connection) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~KeymapCache() override {
+        xkb_keymap_unref(keymap_);
+        xkb_context_unref(context_);
+    }
+    KeymapCache(const KeymapCache&) = delete;
+    KeymapCache& operator=(const KeymapCache&) = delete;
+
+    xcb_connection_t* Connection() const { return connection_; }
+
+    xkb_keymap* Keymap() {
+        if (stale_) Reload();
+        return keymap_;
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        // An XKB event carries its own kind in the byte after the event code.
+        const bool xkbMapChange = eventBase_ != 0 && kind == eventBase_ &&
+                                  (event->pad0 == XCB_XKB_NEW_KEYBOARD_NOTIFY || event->pad0 == XCB_XKB_MAP_NOTIFY);
+        if (kind == XCB_MAPPING_NOTIFY || xkbMapChange) stale_ = true;
+        return false;
+    }
+
+private:
+    void Reload() {
+        // A failed read is not retried on every key: the next map change will.
+        stale_ = false;
+        if (eventBase_ == 0 && !SetUpXkb(connection_, &eventBase_)) return;
+        const int32_t device = xkb_x11_get_core_keyboard_device_id(connection_);
+        if (device == -1) return;
+        if (!context_) context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+        if (!context_) return;
+        xkb_keymap* fresh = xkb_x11_keymap_new_from_device(context_, connection_, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        if (!fresh) return;
+        xkb_keymap_unref(keymap_);
+        keymap_ = fresh;
+    }
+
+    xcb_connection_t* connection_;
+    xkb_context* context_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    uint8_t eventBase_ = 0;
+    bool stale_ = true;
+};
+
+KeymapCache* CacheFor(xcb_connection_t* connection) {
+    static QPointer<KeymapCache> cache;
+    if (!cache || cache->Connection() != connection) {
+        delete cache.data();
+        cache = new KeymapCache(connection);
+    }
+    return cache.data();
+}
+
+}  // namespace
+
+namespace x11 {
+
+std::array<quint32, 4> KeymapKeysyms(xkb_keymap* keymap, quint32 keycode, quint32 group) {
+    const auto symbol = [&](xkb_layout_index_t layout, xkb_level_index_t level) -> quint32 {
+        const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap, keycode);
+        if (layouts == 0) return 0;
+        const xkb_keysym_t* syms = nullptr;
+        const int count = xkb_keymap_key_get_syms_by_level(keymap, keycode, layout % layouts, level, &syms);
+        return count > 0 ? syms[0] : 0;
+    };
+    if (!keymap) return {};
+    return {symbol(group, 0), symbol(group, 1), symbol(0, 0), symbol(0, 1)};
+}
+
+std::array<quint32, 4> KeymapKeysyms(quint32 keycode, quint32 group) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !QCoreApplication::instance()) return {};
+    return KeymapKeysyms(CacheFor(connection)->Keymap(), keycode, group);
+}
+
+}  // namespace x11
+
+bool RequestDetectableAutoRepeat() {
+    xcb_connection_t* connection = X11Connection();
+    uint8_t eventBase = 0;
+    if (!connection || !SetUpXkb(connection, &eventBase)) return false;
+    const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    const auto cookie = xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0);
+    xcb_xkb_per_client_flags_reply_t* reply = xcb_xkb_per_client_flags_reply(connection, cookie, nullptr);
+    const bool on = reply && (reply->value & flag) != 0;
+    std::free(reply);
+    return on;
+}
+
+}  // namespace ostracalc
+
+#else  // no X11 keyboard support in this build
+
+namespace ostracalc {
+namespace x11 {
+std::array<quint32, 4> KeymapKeysyms(quint32, quint32) { return {}; }
+}  // namespace x11
+bool RequestDetectableAutoRepeat() { return false; }
+}  // namespace ostracalc
+
+#endif
