@@ -1,0 +1,174 @@
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "application_title.h"
+#include "dialog_keys.h"
+#include "key_routing.h"
+#include "operators.h"
+#include "radio_group.h"
+
+namespace ostracalc {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Title, system menu, minimise and close; no maximise.
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowCloseButtonHint;
+
+std::int32_t Tag(const QObject* component) { return component->property("Tag").toInt(); }
+
+// 8 points at 96 dpi, 11 pixels. A .ui font has no pixel size and no fallback
+// hint, and "MS Sans Serif" is rarely present outside Windows.
+QFont FormFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
+    Form1 = this;
+    setupUi(this);
+    setFont(FormFont());
+
+    dataType_ = new RadioGroup(*RadioGroupDataType, [this] { RadioGroupDataTypeClick(); });
+    dataSize_ = new RadioGroup(*RadioGroupDataSize, [this] { RadioGroupDataSizeClick(); });
+    for (QPushButton* digit : {BitBtn0, BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8,
+                               BitBtn9, BitBtnA, BitBtnB, BitBtnC, BitBtnD, BitBtnE, BitBtnF}) {
+        connect(digit, &QPushButton::clicked, this, [this, digit] { ButtonCyphClick(digit); });
+    }
+    for (QPushButton* op : {BitBtnROR, BitBtnROL, BitBtnAND, BitBtnOR, BitBtnXOR, BitBtnPlus, BitBtnMinus, BitBtnMult,
+                            BitBtnDiv, BitBtnMod}) {
+        connect(op, &QPushButton::clicked, this, [this, op] { BitBtnOperClick(op); });
+    }
+    connect(BitBtnEq, &QPushButton::clicked, this, [this] { BitBtnEqClick(); });
+    connect(BitBtnClear, &QPushButton::clicked, this, [this] { BitBtnClearClick(); });
+    connect(BitBtnBackspace, &QPushButton::clicked, this, [this] { BitBtnBackspaceClick(); });
+    for (QAction* action : {ActionHex, ActionDec, ActionOlp, ActionBin}) {
+        connect(action, &QAction::triggered, this, [this, action] { ActionHexExecute(action); });
+    }
+
+    ApplicationEvents1 = new KeyReleaseHook([this](int virtualKey) { ApplicationEvents1Message(virtualKey); }, this);
+    QCoreApplication::instance()->installEventFilter(ApplicationEvents1);
+
+    dialogKeys_ = new DialogKeys(this);
+    dialogKeys_->Watch(*Panel3);
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) dialogKeys_->Watch(*button);
+
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
+template <typename Handler>
+void TForm1::Guarded(Handler&& handler) {
+    try {
+        handler();
+    } catch (const DivisionByZero& error) {
+        ShowError(error);
+    }
+}
+
+void TForm1::FormCreate() { Guarded([&] { calc_.FormCreate(); }); }
+
+void TForm1::ApplicationEvents1Message(int virtualKey) {
+    const KeyAction action = KeyActionFor(virtualKey);
+    switch (action.kind) {
+    case KeyAction::Backspace: BitBtnBackspaceClick(); break;
+    case KeyAction::Equals: BitBtnEqClick(); break;
+    case KeyAction::Clear: BitBtnClearClick(); break;
+    case KeyAction::Digit: Guarded([&] { calc_.EnterDigit(action.code); }); break;
+    case KeyAction::Operator:
+        if (const QObject* button = OperatorButton(action.code)) BitBtnOperClick(button);
+        break;
+    case KeyAction::None: break;
+    }
+}
+
+void TForm1::ButtonCyphClick(const QObject* sender) {
+    Guarded([&] {
+        calc_.EnterDigit(Tag(sender));
+        FocusButtonPanel();
+    });
+}
+
+void TForm1::BitBtnClearClick() { Guarded([&] { calc_.BitBtnClearClick(); }); }
+
+void TForm1::RadioGroupDataSizeClick() { Guarded([&] { calc_.RadioGroupDataSizeClick(); }); }
+
+void TForm1::RadioGroupDataTypeClick() { Guarded([&] { calc_.RadioGroupDataTypeClick(); }); }
+
+void TForm1::BitBtnOperClick(const QObject* sender) { Guarded([&] { calc_.BitBtnOperClick(Tag(sender)); }); }
+
+void TForm1::BitBtnEqClick() { Guarded([&] { calc_.BitBtnEqClick(); }); }
+
+void TForm1::ActionHexExecute(const QObject* sender) { Guarded([&] { dataType_->Set(Tag(sender)); }); }
+
+void TForm1::BitBtnBackspaceClick() { Guarded([&] { calc_.BitBtnBackspaceClick(); }); }
+
+void TForm1::FormShow() { FocusButtonPanel(); }
+
+void TForm1::SetDisplayText(std::string_view text) {
+    EditNumbers->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())).toUpper());
+}
+
+int TForm1::DataTypeIndex() const { return dataType_->Index(); }
+
+int TForm1::DataSizeIndex() const { return dataSize_->Index(); }
+
+void TForm1::SetDataSizeIndex(int index) { dataSize_->Set(index); }
+
+void TForm1::SetDigitButtonsEnabled(bool twoToNine, bool aToF) {
+    for (QPushButton* digit : {BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9}) {
+        digit->setEnabled(twoToNine);
+    }
+    for (QPushButton* digit : {BitBtnA, BitBtnB, BitBtnC, BitBtnD, BitBtnE, BitBtnF}) digit->setEnabled(aToF);
+}
+
+void TForm1::FocusButtonPanel() { Panel3->setFocus(Qt::OtherFocusReason); }
+
+void TForm1::showEvent(QShowEvent* event) {
+    // Only the first show: a window restored after minimising keeps its focus and place.
+    if (!shown_ && !event->spontaneous()) {
+        shown_ = true;
+        FormShow();
+        CentreOnDesktop();
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm1::ShowError(const std::exception& error) {
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
+                    QString::fromLatin1(error.what()) + u'.', QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TForm1::CentreOnDesktop() {
+    const QScreen* desktop = screen();
+    if (!desktop) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(desktop->virtualGeometry().center());
+    move(frame.topLeft());
+}
+
+const QObject* TForm1::OperatorButton(int operatorCode) const {
+    for (const QPushButton* op : {BitBtnROR, BitBtnROL, BitBtnAND, BitBtnOR, BitBtnXOR, BitBtnPlus, BitBtnMinus,
+                                  BitBtnMult, BitBtnDiv, BitBtnMod}) {
+        if (Tag(op) == operatorCode) return op;
+    }
+    return nullptr;
+}
+
+}  // namespace ostracalc

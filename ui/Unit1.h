@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QWidget>
+#include <string_view>
+
+#include "calc_window.h"
+#include "calculator.h"
+#include "ui_Unit1.h"
+
+namespace ostracalc {
+
+class DialogKeys;
+class KeyReleaseHook;
+class RadioGroup;
+
+// The calculator's one window. Its controls come from Unit1.ui under the names
+// used throughout (EditNumbers, Panel3, BitBtnPlus, ...); each handler turns
+// one event into one call on the calculator.
+class TForm1 : public QWidget, public CalcWindow, private Ui::TForm1 {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    const Calculator& Calc() const { return calc_; }
+
+    // Handlers.
+    void FormCreate();
+    void ApplicationEvents1Message(int virtualKey);
+    void ButtonCyphClick(const QObject* sender);
+    void BitBtnClearClick();
+    void RadioGroupDataSizeClick();
+    void RadioGroupDataTypeClick();
+    void BitBtnOperClick(const QObject* sender);
+    void BitBtnEqClick();
+    void ActionHexExecute(const QObject* sender);
+    void BitBtnBackspaceClick();
+    void FormShow();
+
+    // CalcWindow.
+    void SetDisplayText(std::string_view text) override;
+    int DataTypeIndex() const override;
+    int DataSizeIndex() const override;
+    void SetDataSizeIndex(int index) override;
+    void SetDigitButtonsEnabled(bool twoToNine, bool aToF) override;
+    void FocusButtonPanel() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Runs one handler; a division by zero ends it there and is reported in the error box.
+    template <typename Handler>
+    void Guarded(Handler&& handler);
+    void ShowError(const std::exception& error);
+    void CentreOnDesktop();
+    const QObject* OperatorButton(int operatorCode) const;
+
+    Calculator calc_;
+    RadioGroup* dataType_ = nullptr;
+    RadioGroup* dataSize_ = nullptr;
+    KeyReleaseHook* ApplicationEvents1 = nullptr;
+    DialogKeys* dialogKeys_ = nullptr;
+    bool shown_ = false;
+};
+
+// The one window, from its construction to its destruction.
+extern TForm1* Form1;
+
+}  // namespace ostracalc

@@ -1,0 +1,56 @@
+#include "dialog_keys.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+namespace ostracalc {
+namespace {
+
+bool CanTakeFocus(const QWidget& control) {
+    return control.focusPolicy() != Qt::NoFocus && control.isEnabled() && control.isVisible();
+}
+
+void MoveFocus(QWidget& from, bool forward) {
+    QWidget* parent = from.parentWidget();
+    if (!parent) return;
+    // The focus chain is circular and in tab order.
+    for (QWidget* w = forward ? from.nextInFocusChain() : from.previousInFocusChain(); w && w != &from;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!parent->isAncestorOf(w) || !CanTakeFocus(*w)) continue;
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (auto* item = qobject_cast<QRadioButton*>(w)) item->click();
+        return;
+    }
+}
+
+}  // namespace
+
+void DialogKeys::Watch(QWidget& control) { control.installEventFilter(this); }
+
+bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto& control = static_cast<QWidget&>(*watched);  // only widgets are watched
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QPushButton*>(&control); button && modifiers == Qt::NoModifier) {
+            button->click();
+            return true;
+        }
+        return false;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (modifiers & Qt::AltModifier) return false;
+        MoveFocus(control, key.key() == Qt::Key_Right || key.key() == Qt::Key_Down);
+        return true;
+    default: return false;
+    }
+}
+
+}  // namespace ostracalc

@@ -1,0 +1,47 @@
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Unit1.h"
+#include "key_routing.h"
+
+namespace {
+
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Without a display Qt aborts with a message about platform plugins; say what is needed instead.
+bool HasDisplay(int argc, char* argv[]) {
+    if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM")) return true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
+    }
+    return false;
+}
+#else
+bool HasDisplay(int, char*[]) { return true; }
+#endif
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!HasDisplay(argc, argv)) {
+        std::fputs(
+            "ostracalc: no display. Start it on a desktop (DISPLAY or WAYLAND_DISPLAY set), or serve the window "
+            "over VNC with QT_QPA_PLATFORM=vnc:port=5900 and connect a VNC viewer to localhost:5900.\n",
+            stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    ostracalc::RequestDetectableAutoRepeat();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
+
+    ostracalc::TForm1 form;  // sets Form1; FormCreate has run when it returns
+    form.show();             // FormShow, then the window appears centred
+    return app.exec();
+}
