@@ -37,6 +37,10 @@ KeyReleaseHook::~KeyReleaseHook() {
 
 bool KeyReleaseHook::eventFilter(QObject*, QEvent* event) {
     const QEvent::Type type = event->type();
+    // Releases made while another program had the keyboard never come here.
+    if (type == QEvent::ApplicationStateChange &&
+        static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
+        d->down.clear();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const KeyFields fields = KeyFieldsOf(key);

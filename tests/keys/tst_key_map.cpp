@@ -1,0 +1,446 @@
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include "key_routing.h"
+#ifdef OSTRACALC_HAVE_XKB
+#include <xkbcommon/xkbcommon.h>
+
+#include "x11_keyboard.h"
+#endif
+
+using ostracalc::KeyAction;
+using ostracalc::KeyFields;
+using Platform = ostracalc::KeyFields::Platform;
+
+Q_DECLARE_METATYPE(ostracalc::KeyFields)
+
+namespace {
+
+// X core state bits; the group sits in bits 13-14.
+constexpr quint32 XShift = 1, XLock = 2, XControl = 4, XMod1 = 8, XNumLock = 16;
+constexpr quint32 XSecondGroup = 1u << 13;
+
+using Keysyms = std::array<quint32, 4>;
+// What a US keyboard map holds for the keys used below (levels 1 and 2).
+constexpr Keysyms Us8{0x38, 0x2a, 0x38, 0x2a};             // 8 *
+constexpr Keysyms Us0{0x30, 0x29, 0x30, 0x29};             // 0 )
+constexpr Keysyms UsA{0x61, 0x41, 0x61, 0x41};             // a A
+constexpr Keysyms UsC{0x63, 0x43, 0x63, 0x43};             // c C
+constexpr Keysyms UsF{0x66, 0x46, 0x66, 0x46};             // f F
+constexpr Keysyms UsG{0x67, 0x47, 0x67, 0x47};             // g G
+constexpr Keysyms UsEqual{0x3d, 0x2b, 0x3d, 0x2b};         // = +
+constexpr Keysyms UsMinus{0x2d, 0x5f, 0x2d, 0x5f};         // - _
+constexpr Keysyms UsSlash{0x2f, 0x3f, 0x2f, 0x3f};         // / ?
+constexpr Keysyms UsKp1{0xff9c, 0xffb1, 0xff9c, 0xffb1};   // KP_End KP_1
+constexpr Keysyms UsKp5{0xff9d, 0xffb5, 0xff9d, 0xffb5};   // KP_Begin KP_5
+constexpr Keysyms UsKpDel{0xff9f, 0xffae, 0xff9f, 0xffae}; // KP_Delete KP_Decimal
+constexpr Keysyms FrAmpersand1{0x26, 0x31, 0x26, 0x31};    // & 1
+constexpr Keysyms FrUnderscore8{0x5f, 0x38, 0x5f, 0x38};   // _ 8
+constexpr Keysyms RuEfThenUsA{0x6c6, 0x6e6, 0x61, 0x41};   // Cyrillic ef, then the first group's a A
+
+KeyFields X11Key(int qtKey, Qt::KeyboardModifiers modifiers, quint32 keycode, quint32 keysym, quint32 state,
+                 Keysyms keymap) {
+    KeyFields f;
+    f.qtKey = qtKey;
+    f.modifiers = modifiers;
+    f.nativeScanCode = keycode;
+    f.nativeVirtualKey = keysym;
+    f.nativeModifiers = state;
+    f.keymapKeysyms = keymap;
+    f.platform = Platform::X11;
+    return f;
+}
+
+KeyFields X11Keypad(int qtKey, quint32 keycode, quint32 keysym, quint32 state, Keysyms keymap) {
+    return X11Key(qtKey, Qt::KeypadModifier, keycode, keysym, state, keymap);
+}
+
+KeyFields WindowsKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 scanCode, quint32 virtualKey) {
+    KeyFields f;
+    f.qtKey = qtKey;
+    f.modifiers = modifiers;
+    f.nativeScanCode = scanCode;
+    f.nativeVirtualKey = virtualKey;
+    f.platform = Platform::Windows;
+    return f;
+}
+
+KeyFields SyntheticKey(int qtKey, Qt::KeyboardModifiers modifiers = {}, Platform platform = Platform::Other) {
+    KeyFields f;
+    f.qtKey = qtKey;
+    f.modifiers = modifiers;
+    f.platform = platform;
+    return f;
+}
+
+// A receiver that notes which key events got past the application's filters.
+class KeyTarget : public QObject {
+public:
+    QList<QEvent::Type> received;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) received << e->type();
+        return QObject::event(e);
+    }
+};
+
+// Sends a key event through the application, as the platform's events go.
+bool Deliver(QObject* to, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = {}, bool autoRepeat = false,
+             quint32 scanCode = 0) {
+    QKeyEvent event(type, key, modifiers, scanCode, 0, 0, QString(), autoRepeat);
+    return QCoreApplication::sendEvent(to, &event);
+}
+
+}  // namespace
+
+class TestKeyMap : public QObject {
+    Q_OBJECT
+
+private slots:
+    void virtualKey_data();
+    void virtualKey();
+    void keyAction_data();
+    void keyAction();
+#ifdef OSTRACALC_HAVE_XKB
+    void virtualKeyFromKeyboardMap_data();
+    void virtualKeyFromKeyboardMap();
+#endif
+    void hookRoutesReleasesOnly_data();
+    void hookRoutesReleasesOnly();
+    void hookLeavesModalBoxItsKeys_data();
+    void hookLeavesModalBoxItsKeys();
+    void enterClosesErrorBoxForGood();
+    void hookStopsWhenDestroyed();
+};
+
+void TestKeyMap::virtualKey_data() {
+    QTest::addColumn<KeyFields>("fields");
+    QTest::addColumn<int>("virtualKey");
+
+    // X11, US keyboard: keycode 17 is the 8 key, 38 A, 87 keypad 1, ...
+    QTest::newRow("x11: 8") << X11Key(Qt::Key_8, {}, 17, 0x38, 0, Us8) << 56;
+    QTest::newRow("x11: Shift+8 typed *") << X11Key(Qt::Key_Asterisk, Qt::ShiftModifier, 17, 0x2a, XShift, Us8) << 56;
+    QTest::newRow("x11: Ctrl+8") << X11Key(Qt::Key_8, Qt::ControlModifier, 17, 0x38, XControl, Us8) << 56;
+    QTest::newRow("x11: Shift+0 typed )") << X11Key(Qt::Key_ParenRight, Qt::ShiftModifier, 19, 0x29, XShift, Us0) << 48;
+    QTest::newRow("x11: a") << X11Key(Qt::Key_A, {}, 38, 0x61, 0, UsA) << 65;
+    QTest::newRow("x11: Shift+f") << X11Key(Qt::Key_F, Qt::ShiftModifier, 41, 0x46, XShift, UsF) << 70;
+    QTest::newRow("x11: Caps Lock c") << X11Key(Qt::Key_C, {}, 54, 0x43, XLock, UsC) << 67;
+    QTest::newRow("x11: Ctrl+c") << X11Key(Qt::Key_C, Qt::ControlModifier, 54, 0x63, XControl, UsC) << 67;
+    QTest::newRow("x11: g") << X11Key(Qt::Key_G, {}, 42, 0x67, 0, UsG) << 71;
+    QTest::newRow("x11: keypad 1, Num Lock on") << X11Keypad(Qt::Key_1, 87, 0xffb1, XNumLock, UsKp1) << 97;
+    QTest::newRow("x11: keypad 1, Num Lock off") << X11Keypad(Qt::Key_End, 87, 0xff9c, 0, UsKp1) << 35;
+    QTest::newRow("x11: Shift+keypad 1, Num Lock on") << X11Keypad(Qt::Key_End, 87, 0xff9c, XNumLock | XShift, UsKp1) << 35;
+    QTest::newRow("x11: keypad 5, Num Lock off") << X11Keypad(Qt::Key_Clear, 84, 0xff9d, 0, UsKp5) << 12;
+    QTest::newRow("x11: keypad 0, Num Lock on") << X11Keypad(Qt::Key_0, 90, 0xffb0, XNumLock, {}) << 96;
+    QTest::newRow("x11: keypad 9, Num Lock on") << X11Keypad(Qt::Key_9, 81, 0xffb9, XNumLock, {}) << 105;
+    QTest::newRow("x11: keypad decimal point") << X11Keypad(Qt::Key_Period, 91, 0xffae, XNumLock, UsKpDel) << 110;
+    QTest::newRow("x11: keypad *") << X11Keypad(Qt::Key_Asterisk, 63, 0xffaa, 0, {}) << 106;
+    QTest::newRow("x11: keypad +") << X11Keypad(Qt::Key_Plus, 86, 0xffab, 0, {}) << 107;
+    QTest::newRow("x11: keypad -") << X11Keypad(Qt::Key_Minus, 82, 0xffad, 0, {}) << 109;
+    QTest::newRow("x11: keypad /") << X11Keypad(Qt::Key_Slash, 106, 0xffaf, 0, {}) << 111;
+    QTest::newRow("x11: Enter") << X11Key(Qt::Key_Return, {}, 36, 0xff0d, 0, {0xff0d, 0, 0xff0d, 0}) << 13;
+    QTest::newRow("x11: keypad Enter") << X11Keypad(Qt::Key_Enter, 104, 0xff8d, 0, {0xff8d, 0, 0xff8d, 0}) << 13;
+    QTest::newRow("x11: Escape") << X11Key(Qt::Key_Escape, {}, 9, 0xff1b, 0, {0xff1b, 0, 0xff1b, 0}) << 27;
+    QTest::newRow("x11: Backspace") << X11Key(Qt::Key_Backspace, {}, 22, 0xff08, 0, {0xff08, 0xff08, 0xff08, 0xff08}) << 8;
+    QTest::newRow("x11: main + (Shift+=)") << X11Key(Qt::Key_Plus, Qt::ShiftModifier, 21, 0x2b, XShift, UsEqual) << 187;
+    QTest::newRow("x11: main -") << X11Key(Qt::Key_Minus, {}, 20, 0x2d, 0, UsMinus) << 189;
+    QTest::newRow("x11: main /") << X11Key(Qt::Key_Slash, {}, 61, 0x2f, 0, UsSlash) << 191;
+    // AZERTY types & and _ on the digit keys unshifted; Windows still names them 1 and 8.
+    QTest::newRow("x11 azerty: & key") << X11Key(Qt::Key_Ampersand, {}, 10, 0x26, 0, FrAmpersand1) << 49;
+    QTest::newRow("x11 azerty: Shift+& key") << X11Key(Qt::Key_1, Qt::ShiftModifier, 10, 0x31, XShift, FrAmpersand1) << 49;
+    QTest::newRow("x11 azerty: _ key") << X11Key(Qt::Key_Underscore, {}, 17, 0x5f, 0, FrUnderscore8) << 56;
+    QTest::newRow("x11 us,ru: a key in the Russian group")
+        << X11Key(0x424, {}, 38, 0x6c6, XSecondGroup, RuEfThenUsA) << 65;
+    QTest::newRow("x11: no keyboard map, 8") << X11Key(Qt::Key_8, {}, 17, 0x38, 0, {}) << 56;
+
+    // Windows: the native virtual-key code is the code.
+    QTest::newRow("windows: Shift+8") << WindowsKey(Qt::Key_Asterisk, Qt::ShiftModifier, 0x09, 56) << 56;
+    QTest::newRow("windows: a") << WindowsKey(Qt::Key_A, {}, 0x1e, 65) << 65;
+    QTest::newRow("windows: keypad 1, Num Lock on") << WindowsKey(Qt::Key_1, Qt::KeypadModifier, 0x4f, 97) << 97;
+    QTest::newRow("windows: keypad 1, Num Lock off") << WindowsKey(Qt::Key_End, Qt::KeypadModifier, 0x4f, 35) << 35;
+    QTest::newRow("windows: keypad Enter") << WindowsKey(Qt::Key_Enter, Qt::KeypadModifier, 0x11c, 13) << 13;
+    QTest::newRow("windows: main +") << WindowsKey(Qt::Key_Plus, Qt::ShiftModifier, 0x0d, 187) << 187;
+    QTest::newRow("windows: no native codes, 5") << WindowsKey(Qt::Key_5, {}, 0, 0) << 53;
+
+    // No native codes (Qt Test's events): only Qt's key and the keypad flag.
+    QTest::newRow("synthetic: 8") << SyntheticKey(Qt::Key_8) << 56;
+    QTest::newRow("synthetic: Shift+8 typed *") << SyntheticKey(Qt::Key_Asterisk, Qt::ShiftModifier) << 0;
+    QTest::newRow("synthetic: keypad 7") << SyntheticKey(Qt::Key_7, Qt::KeypadModifier) << 103;
+    QTest::newRow("synthetic: keypad Home") << SyntheticKey(Qt::Key_Home, Qt::KeypadModifier) << 36;
+    QTest::newRow("synthetic: keypad *") << SyntheticKey(Qt::Key_Asterisk, Qt::KeypadModifier) << 106;
+    QTest::newRow("synthetic: keypad +") << SyntheticKey(Qt::Key_Plus, Qt::KeypadModifier) << 107;
+    QTest::newRow("synthetic: keypad -") << SyntheticKey(Qt::Key_Minus, Qt::KeypadModifier) << 109;
+    QTest::newRow("synthetic: keypad /") << SyntheticKey(Qt::Key_Slash, Qt::KeypadModifier) << 111;
+    QTest::newRow("synthetic: main +") << SyntheticKey(Qt::Key_Plus, Qt::ShiftModifier) << 187;
+    QTest::newRow("synthetic: main -") << SyntheticKey(Qt::Key_Minus) << 189;
+    QTest::newRow("synthetic: main =") << SyntheticKey(Qt::Key_Equal) << 187;
+    QTest::newRow("synthetic: main /") << SyntheticKey(Qt::Key_Slash) << 191;
+    QTest::newRow("synthetic: Shift+a") << SyntheticKey(Qt::Key_A, Qt::ShiftModifier) << 65;
+    QTest::newRow("synthetic: f") << SyntheticKey(Qt::Key_F) << 70;
+    QTest::newRow("synthetic: g") << SyntheticKey(Qt::Key_G) << 71;
+    QTest::newRow("synthetic: Return") << SyntheticKey(Qt::Key_Return) << 13;
+    QTest::newRow("synthetic: keypad Enter") << SyntheticKey(Qt::Key_Enter, Qt::KeypadModifier) << 13;
+    QTest::newRow("synthetic: Escape") << SyntheticKey(Qt::Key_Escape) << 27;
+    QTest::newRow("synthetic: Backspace") << SyntheticKey(Qt::Key_Backspace) << 8;
+    QTest::newRow("synthetic: F1") << SyntheticKey(Qt::Key_F1) << 0;
+    QTest::newRow("synthetic on x11: keypad *") << SyntheticKey(Qt::Key_Asterisk, Qt::KeypadModifier, Platform::X11) << 106;
+}
+
+void TestKeyMap::virtualKey() {
+    QFETCH(KeyFields, fields);
+    QFETCH(int, virtualKey);
+    QCOMPARE(ostracalc::VirtualKeyFor(fields), virtualKey);
+}
+
+void TestKeyMap::keyAction_data() {
+    QTest::addColumn<int>("virtualKey");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("Backspace") << 8 << int(KeyAction::Backspace) << 0;
+    QTest::newRow("Enter") << 13 << int(KeyAction::Equals) << 0;
+    QTest::newRow("Escape") << 27 << int(KeyAction::Clear) << 0;
+    QTest::newRow("0") << 48 << int(KeyAction::Digit) << 48;
+    QTest::newRow("9") << 57 << int(KeyAction::Digit) << 57;
+    QTest::newRow("A") << 65 << int(KeyAction::Digit) << 65;
+    QTest::newRow("F") << 70 << int(KeyAction::Digit) << 70;
+    QTest::newRow("keypad 0") << 96 << int(KeyAction::Digit) << 48;
+    QTest::newRow("keypad 1 (the code of 'a')") << 97 << int(KeyAction::Digit) << 49;
+    QTest::newRow("keypad 9") << 105 << int(KeyAction::Digit) << 57;
+    QTest::newRow("keypad *") << 106 << int(KeyAction::Operator) << 7;
+    QTest::newRow("keypad +") << 107 << int(KeyAction::Operator) << 5;
+    QTest::newRow("keypad -") << 109 << int(KeyAction::Operator) << 6;
+    QTest::newRow("keypad /") << 111 << int(KeyAction::Operator) << 8;
+    QTest::newRow("unknown key") << 0 << int(KeyAction::None) << 0;
+    QTest::newRow("below 0 (/)") << 47 << int(KeyAction::None) << 0;
+    QTest::newRow("above 9 (:)") << 58 << int(KeyAction::None) << 0;
+    QTest::newRow("below A (@)") << 64 << int(KeyAction::None) << 0;
+    QTest::newRow("G") << 71 << int(KeyAction::None) << 0;
+    QTest::newRow("keypad separator") << 108 << int(KeyAction::None) << 0;
+    QTest::newRow("keypad decimal point") << 110 << int(KeyAction::None) << 0;
+    QTest::newRow("F1") << 112 << int(KeyAction::None) << 0;
+    QTest::newRow("keypad 5 without Num Lock") << 12 << int(KeyAction::None) << 0;
+    QTest::newRow("keypad 1 without Num Lock (End)") << 35 << int(KeyAction::None) << 0;
+    QTest::newRow("Delete") << 46 << int(KeyAction::None) << 0;
+    QTest::newRow("main +") << 187 << int(KeyAction::None) << 0;
+    QTest::newRow("main -") << 189 << int(KeyAction::None) << 0;
+    QTest::newRow("main /") << 191 << int(KeyAction::None) << 0;
+}
+
+void TestKeyMap::keyAction() {
+    QFETCH(int, virtualKey);
+    QFETCH(int, kind);
+    QFETCH(int, code);
+    const KeyAction expected{KeyAction::Kind(kind), code};
+    QVERIFY(ostracalc::KeyActionFor(virtualKey) == expected);
+}
+
+#ifdef OSTRACALC_HAVE_XKB
+// The same mapping fed from real keyboard maps, as KeyFieldsOf reads the X
+// server's: the keysym typed under the given state, and the map's levels.
+void TestKeyMap::virtualKeyFromKeyboardMap_data() {
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<quint32>("keycode");
+    QTest::addColumn<quint32>("state");
+    QTest::addColumn<int>("virtualKey");
+
+    QTest::newRow("us: 8") << QByteArray("us") << 17u << 0u << 56;
+    QTest::newRow("us: Shift+8") << QByteArray("us") << 17u << XShift << 56;
+    QTest::newRow("us: Ctrl+Shift+8") << QByteArray("us") << 17u << (XControl | XShift) << 56;
+    QTest::newRow("us: Caps Lock a") << QByteArray("us") << 38u << XLock << 65;
+    QTest::newRow("us: Shift+Caps Lock f") << QByteArray("us") << 41u << (XLock | XShift) << 70;
+    QTest::newRow("us: q") << QByteArray("us") << 24u << 0u << 81;
+    QTest::newRow("us: keypad 3, Num Lock on") << QByteArray("us") << 89u << XNumLock << 99;
+    QTest::newRow("us: keypad 3, Num Lock off") << QByteArray("us") << 89u << 0u << 34;
+    QTest::newRow("us: Shift+keypad 3, Num Lock on") << QByteArray("us") << 89u << (XNumLock | XShift) << 34;
+    QTest::newRow("us: keypad *") << QByteArray("us") << 63u << XNumLock << 106;
+    QTest::newRow("us: Shift+keypad +") << QByteArray("us") << 86u << XShift << 107;
+    QTest::newRow("us: keypad Enter") << QByteArray("us") << 104u << 0u << 13;
+    QTest::newRow("us: Shift+= (+)") << QByteArray("us") << 21u << XShift << 187;
+    QTest::newRow("us: Alt+h") << QByteArray("us") << 43u << XMod1 << 72;
+    QTest::newRow("fr: & key") << QByteArray("fr") << 10u << 0u << 49;
+    QTest::newRow("fr: Shift+& key") << QByteArray("fr") << 10u << XShift << 49;
+    QTest::newRow("fr: a, where us has q") << QByteArray("fr") << 24u << 0u << 65;
+    QTest::newRow("de: z, where us has y") << QByteArray("de") << 29u << 0u << 90;
+    QTest::newRow("us,ru: a key, Russian group") << QByteArray("us,ru") << 38u << XSecondGroup << 65;
+    QTest::newRow("us,ru: Shift+8, Russian group") << QByteArray("us,ru") << 17u << (XSecondGroup | XShift) << 56;
+}
+
+void TestKeyMap::virtualKeyFromKeyboardMap() {
+    QFETCH(QByteArray, layout);
+    QFETCH(quint32, keycode);
+    QFETCH(quint32, state);
+    QFETCH(int, virtualKey);
+
+    std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
+        xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES), &xkb_context_unref);
+    QVERIFY(context);
+    const xkb_rule_names names{"evdev", "pc105", layout.constData(), "", ""};
+    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
+        xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS), &xkb_keymap_unref);
+    QVERIFY2(keymap, "no keyboard map: is xkb-data installed?");
+    std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> xkbState(xkb_state_new(keymap.get()), &xkb_state_unref);
+    const auto mask = [&](const char* name, quint32 bit) -> xkb_mod_mask_t {
+        return (state & bit) ? 1u << xkb_keymap_mod_get_index(keymap.get(), name) : 0;
+    };
+    const xkb_layout_index_t group = (state >> 13) & 3;
+    xkb_state_update_mask(xkbState.get(), mask("Shift", XShift) | mask("Control", XControl) | mask("Mod1", XMod1), 0,
+                          mask("Lock", XLock) | mask("Mod2", XNumLock), 0, 0, group);
+
+    KeyFields fields;
+    fields.platform = Platform::X11;
+    fields.nativeScanCode = keycode;
+    fields.nativeVirtualKey = xkb_state_key_get_one_sym(xkbState.get(), keycode);
+    fields.nativeModifiers = state;
+    fields.keymapKeysyms = ostracalc::x11::KeymapKeysyms(keymap.get(), keycode, group);
+    QCOMPARE(ostracalc::VirtualKeyFor(fields), virtualKey);
+}
+#endif
+
+void TestKeyMap::hookRoutesReleasesOnly_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<bool>("consumed");
+    QTest::addColumn<QList<int>>("handled");
+
+    const int press = QEvent::KeyPress;
+    const int release = QEvent::KeyRelease;
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("press of 5") << press << int(Qt::Key_5) << none << false << false << QList<int>{};
+    QTest::newRow("press of Enter") << press << int(Qt::Key_Return) << none << false << false << QList<int>{};
+    QTest::newRow("press of Alt+H") << press << int(Qt::Key_H) << Qt::KeyboardModifiers(Qt::AltModifier) << false
+                                    << false << QList<int>{};
+    QTest::newRow("release of 5") << release << int(Qt::Key_5) << none << false << true << QList<int>{53};
+    QTest::newRow("release of keypad *") << release << int(Qt::Key_Asterisk)
+                                         << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << true
+                                         << QList<int>{106};
+    QTest::newRow("release of Ctrl+C") << release << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                       << false << true << QList<int>{67};
+    QTest::newRow("release of unmapped G") << release << int(Qt::Key_G) << none << false << true << QList<int>{71};
+    QTest::newRow("release of unmapped F1") << release << int(Qt::Key_F1) << none << false << true << QList<int>{0};
+    QTest::newRow("release of Alt+D") << release << int(Qt::Key_D) << Qt::KeyboardModifiers(Qt::AltModifier)
+                                      << false << false << QList<int>{};
+    QTest::newRow("release of Alt+Shift+5")
+        << release << int(Qt::Key_Percent) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << false
+        << false << QList<int>{};
+    QTest::newRow("auto-repeat release of 5") << release << int(Qt::Key_5) << none << true << true << QList<int>{};
+}
+
+void TestKeyMap::hookRoutesReleasesOnly() {
+    QFETCH(int, type);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, autoRepeat);
+    QFETCH(bool, consumed);
+    QFETCH(QList<int>, handled);
+
+    QList<int> calls;
+    ostracalc::KeyReleaseHook hook([&](int vk) { calls << vk; });
+    KeyTarget target;
+    Deliver(&target, QEvent::Type(type), key, modifiers, autoRepeat);
+    QCOMPARE(target.received.isEmpty(), consumed);
+    QCOMPARE(calls, handled);
+}
+
+// Script steps: open/close a modal window, press/release Enter, "repeat" a
+// press of the held key as the X server does with detectable auto-repeat.
+// Each release adds a letter: P passed to the box, C consumed and ignored,
+// R consumed and routed.
+void TestKeyMap::hookLeavesModalBoxItsKeys_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("releases");
+
+    QTest::newRow("no box") << "press release" << "R";
+    QTest::newRow("pressed and released in the box") << "open press release close" << "P";
+    QTest::newRow("pressed in the box, which closes on it") << "open press close release" << "C";
+    QTest::newRow("the key works again after that") << "open press close release press release" << "CR";
+    QTest::newRow("held after the box closed, repeating") << "open press close repeat repeat release" << "C";
+    QTest::newRow("pressed before the box, released in it") << "press open release close" << "P";
+    QTest::newRow("pressed before the box, released after it") << "press open close release" << "R";
+    QTest::newRow("box key finished in the box, then pressed again")
+        << "open press release close press release" << "PR";
+}
+
+void TestKeyMap::hookLeavesModalBoxItsKeys() {
+    QFETCH(QString, script);
+    QFETCH(QString, releases);
+
+    constexpr quint32 enterKeycode = 36;
+    int calls = 0;
+    ostracalc::KeyReleaseHook hook([&](int vk) {
+        QCOMPARE(vk, 13);
+        ++calls;
+    });
+    KeyTarget target;
+    QWindow box;
+    box.setModality(Qt::ApplicationModal);
+    QString seen;
+    for (const QString& step : script.split(' ')) {
+        if (step == "open") {
+            box.show();
+            QVERIFY(QGuiApplication::modalWindow() == &box);
+        } else if (step == "close") {
+            box.hide();
+            QVERIFY(!QGuiApplication::modalWindow());
+        } else if (step == "press" || step == "repeat") {
+            Deliver(&target, QEvent::KeyPress, Qt::Key_Return, {}, false, enterKeycode);
+        } else if (step == "release") {
+            const int before = calls;
+            const qsizetype got = target.received.size();
+            Deliver(&target, QEvent::KeyRelease, Qt::Key_Return, {}, false, enterKeycode);
+            const bool passed = target.received.size() > got && target.received.last() == QEvent::KeyRelease;
+            seen += passed ? 'P' : calls > before ? 'R' : 'C';
+        }
+    }
+    QCOMPARE(seen, releases);
+}
+
+// The fault this hook mends: Enter closes the error box on its press; its
+// release must not run "=" again, which would reopen the box for ever.
+void TestKeyMap::enterClosesErrorBoxForGood() {
+    KeyTarget target;
+    int boxes = 0;
+    ostracalc::KeyReleaseHook hook([&](int vk) {
+        if (vk != 13) return;
+        ++boxes;
+        QMessageBox box(QMessageBox::Critical, "Ostracalc", "Division by zero.", QMessageBox::Ok);
+        QTimer::singleShot(0, &box, [&box, again = boxes > 1] {
+            if (again) box.reject();  // only so that a failing run ends
+            else Deliver(&box, QEvent::KeyPress, Qt::Key_Return);
+        });
+        box.exec();
+    });
+
+    Deliver(&target, QEvent::KeyPress, Qt::Key_Return);
+    Deliver(&target, QEvent::KeyRelease, Qt::Key_Return);  // "=": the box opens, Enter's press closes it
+    QCOMPARE(boxes, 1);
+    QVERIFY(!QGuiApplication::modalWindow());
+    Deliver(&target, QEvent::KeyRelease, Qt::Key_Return);  // that Enter's release
+    QCOMPARE(boxes, 1);
+    QVERIFY(!target.received.contains(QEvent::KeyRelease));
+
+    Deliver(&target, QEvent::KeyPress, Qt::Key_Return);
+    Deliver(&target, QEvent::KeyRelease, Qt::Key_Return);
+    QCOMPARE(boxes, 2);
+}
+
+void TestKeyMap::hookStopsWhenDestroyed() {
+    KeyTarget target;
+    int calls = 0;
+    {
+        ostracalc::KeyReleaseHook hook([&](int) { ++calls; });
+        Deliver(&target, QEvent::KeyRelease, Qt::Key_5);
+    }
+    Deliver(&target, QEvent::KeyRelease, Qt::Key_5);
+    QCOMPARE(calls, 1);
+    QCOMPARE(target.received, QList<QEvent::Type>{QEvent::KeyRelease});
+}
+
+QTEST_MAIN(TestKeyMap)
+#include "tst_key_map.moc"
