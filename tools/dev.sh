@@ -20,6 +20,7 @@ packages=(
   qt6-base-dev libgl-dev
   xvfb xauth xdotool x11-utils
   clang libclang-rt-14-dev libfuzzer-14-dev
+  desktop-file-utils appstream binutils-mingw-w64-x86-64
 )
 
 missing=()

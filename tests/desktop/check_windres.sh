@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Compiles the Windows resource script as a MinGW build would and reads the
+# object back as a resource script, to see the icons and the manifest in it.
+#   check_windres.sh <ostracalc.rc> <directory of the made .ico files>
+set -euo pipefail
+rc=$1
+icon_dir=$2
+windres=x86_64-w64-mingw32-windres
+if ! command -v "$windres" >/dev/null; then
+  echo "FAIL: $windres not found (Debian package binutils-mingw-w64-x86-64)"
+  exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- resources read back:"
+  grep -v '^ *0x' "$work/readback.rc" || true
+  exit 1
+}
+
+# Only the host's C preprocessor is at hand, not the MinGW compiler windres
+# would call by default.
+"$windres" --preprocessor=gcc --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED \
+  -I "$icon_dir" -I "$(dirname "$rc")" -i "$rc" -O coff -o "$work/ostracalc.res.o"
+x86_64-w64-mingw32-objdump -h "$work/ostracalc.res.o" | grep -q ' \.rsrc ' || fail "the object has no .rsrc section"
+"$windres" -J coff -i "$work/ostracalc.res.o" -O rc -o "$work/readback.rc"
+readback=$work/readback.rc
+
+# Everything is language-neutral: one LANGUAGE line, 0, 0.
+[[ $(grep -c '^LANGUAGE' "$readback") == 1 ]] || fail "more than one language"
+grep -qx 'LANGUAGE 0, 0' "$readback" || fail "resources are not language-neutral"
+
+# Each icon group holds one image: 32 x 32, 16 colours, one plane, 4 bits.
+for group in MAINICON WINDOWICON; do
+  block=$(sed -n "/^\"$group\" 14 /,/^END/p" "$readback")
+  [[ -n $block ]] || fail "no icon group $group"
+  grep -q 'Has 1 elements' <<<"$block" || fail "$group does not hold exactly one image"
+  grep -qF '"\040\040\020\000", 1, 4,' <<<"$block" || fail "$group's image is not 32 x 32 in 16 colours at 4 bits"
+done
+# MAINICON must be the first group: Explorer shows the first one for the file.
+first_group=$(grep -m1 -o '^"[A-Z]*" 14 ' "$readback")
+[[ $first_group == '"MAINICON" 14 ' ]] || fail "the first icon group is $first_group, not MAINICON"
+
+# RT_MANIFEST number 1 holds the manifest file byte for byte.
+sed -n '/^1 24 /,/^END/p' "$readback" | sed -n 's/^ *"\(.*\)"$/\1/p' | sed 's/""/"/g' |
+  awk '{ printf "%s", $0 }' | sed 's/\\n/\n/g' >"$work/manifest.out"
+[[ -s $work/manifest.out ]] || fail "no manifest resource 24, 1"
+diff -u "$(dirname "$rc")/ostracalc.manifest" "$work/manifest.out" || fail "the manifest resource differs from ostracalc.manifest"
+
+echo "windres: MAINICON, WINDOWICON and the manifest compiled and read back"
