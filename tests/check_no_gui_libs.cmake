@@ -1,0 +1,16 @@
+# Fails when one of BINARIES ("|"-separated) loads Qt's GUI or Widgets library.
+string(REPLACE "|" ";" binaries "${BINARIES}")
+foreach(binary IN LISTS binaries)
+  execute_process(COMMAND ldd "${binary}" OUTPUT_VARIABLE libs RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "ldd ${binary} failed: ${rc}")
+  endif()
+  # The binary does link QtCore; not seeing it would mean ldd listed nothing useful.
+  if(NOT libs MATCHES "libQt6Core")
+    message(FATAL_ERROR "ldd lists no libQt6Core for ${binary}:\n${libs}")
+  endif()
+  if(libs MATCHES "libQt6(Gui|Widgets)")
+    message(FATAL_ERROR "${binary} loads a Qt GUI library:\n${libs}")
+  endif()
+  message(STATUS "${binary}: no libQt6Gui, no libQt6Widgets")
+endforeach()

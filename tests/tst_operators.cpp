@@ -1,0 +1,265 @@
+#include <QTest>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "calc_state.h"
+#include "calculator.h"
+#include "operators.h"
+#include "rotations.h"
+#include "text_forms.h"
+
+using namespace ostracalc;
+
+namespace {
+
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+
+std::uint64_t Magnitude(std::int64_t v) {
+    return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
+
+// Checks one division against its defining properties; returns an empty string when all hold.
+QString DivisionFault(std::int64_t n, std::int64_t d) {
+    const SignedQuotient qr = DivideSigned(n, d);
+    const auto q = static_cast<std::uint64_t>(qr.quotient);
+    const auto r = static_cast<std::uint64_t>(qr.remainder);
+    QString fault;
+    if (q * static_cast<std::uint64_t>(d) + r != static_cast<std::uint64_t>(n))
+        fault = "q*d + r != n";
+    else if (Magnitude(qr.remainder) >= Magnitude(d))
+        fault = "|r| >= |d|";
+    else if (qr.remainder != 0 && (qr.remainder < 0) != (n < 0))
+        fault = "r lacks the sign of n";
+    // Away from INT64_MIN / -1 the machine's truncating division is an exact oracle.
+    else if (!(n == kMin && d == -1) && (qr.quotient != n / d || qr.remainder != n % d))
+        fault = "differs from n / d, n % d";
+    else if (Evaluate(OpDiv, n, d, Word) != qr.quotient || Evaluate(OpMod, n, d, Word) != qr.remainder)
+        fault = "Evaluate disagrees with DivideSigned";
+    if (fault.isEmpty()) return fault;
+    return QStringLiteral("%1 / %2 gave %3 rem %4: %5").arg(n).arg(d).arg(qr.quotient).arg(qr.remainder).arg(fault);
+}
+
+// Rotating a single set bit moves it by the count modulo the width, in the routine's direction.
+template <typename T>
+QString SingleBitRotationFault(void (*rol)(T&, std::uint8_t), void (*ror)(T&, std::uint8_t)) {
+    constexpr unsigned kWidth = sizeof(T) * 8;
+    for (unsigned k = 0; k < kWidth; ++k) {
+        for (unsigned count = 0; count <= 255; ++count) {
+            T left = static_cast<T>(T{1} << k);
+            T right = left;
+            rol(left, static_cast<std::uint8_t>(count));
+            ror(right, static_cast<std::uint8_t>(count));
+            const unsigned n = count % kWidth;
+            if (left != static_cast<T>(T{1} << ((k + n) % kWidth)) ||
+                right != static_cast<T>(T{1} << ((k + kWidth - n) % kWidth))) {
+                return QStringLiteral("width %1, bit %2, count %3").arg(kWidth).arg(k).arg(count);
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+class OperatorsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void arithmetic_data();
+    void arithmetic();
+    void rotation_data();
+    void rotation();
+    void codesOutsideTheTableGiveTheSecondOperand();
+    void rotationRoutinesMoveEachBit();
+    void rotateLeftThenRightRestores();
+    void divisionProperties();
+    void divisionByZeroThrows();
+};
+
+void OperatorsTest::arithmetic_data() {
+    QTest::addColumn<int>("op");
+    QTest::addColumn<qint64>("stored");
+    QTest::addColumn<qint64>("current");
+    QTest::addColumn<qint64>("result");
+    QTest::newRow("+ wraps past INT64_MAX") << int(OpPlus) << kMax << qint64(1) << kMin;
+    QTest::newRow("0 - 1") << int(OpMinus) << qint64(0) << qint64(1) << qint64(-1);
+    QTest::newRow("- wraps past INT64_MIN") << int(OpMinus) << kMin << qint64(1) << kMax;
+    QTest::newRow("* drops the high bits") << int(OpMult) << qint64(4294967296) << qint64(4294967296) << qint64(0);
+    QTest::newRow("65535 * 65535") << int(OpMult) << qint64(65535) << qint64(65535) << qint64(4294836225);
+    QTest::newRow("-1 * -1") << int(OpMult) << qint64(-1) << qint64(-1) << qint64(1);
+    QTest::newRow("100 / 7") << int(OpDiv) << qint64(100) << qint64(7) << qint64(14);
+    QTest::newRow("100 % 7") << int(OpMod) << qint64(100) << qint64(7) << qint64(2);
+    QTest::newRow("-7 / 2") << int(OpDiv) << qint64(-7) << qint64(2) << qint64(-3);
+    QTest::newRow("-7 % 2") << int(OpMod) << qint64(-7) << qint64(2) << qint64(-1);
+    QTest::newRow("7 / -2") << int(OpDiv) << qint64(7) << qint64(-2) << qint64(-3);
+    QTest::newRow("7 % -2") << int(OpMod) << qint64(7) << qint64(-2) << qint64(1);
+    QTest::newRow("-7 / -2") << int(OpDiv) << qint64(-7) << qint64(-2) << qint64(3);
+    QTest::newRow("-7 % -2") << int(OpMod) << qint64(-7) << qint64(-2) << qint64(-1);
+    QTest::newRow("INT64_MIN / -1 wraps to itself") << int(OpDiv) << kMin << qint64(-1) << kMin;
+    QTest::newRow("INT64_MIN % -1") << int(OpMod) << kMin << qint64(-1) << qint64(0);
+    QTest::newRow("AND") << int(OpAnd) << qint64(61680) << qint64(65280) << qint64(61440);
+    QTest::newRow("OR") << int(OpOr) << qint64(61680) << qint64(65280) << qint64(65520);
+    QTest::newRow("XOR") << int(OpXor) << qint64(61680) << qint64(65280) << qint64(4080);
+    // Bitwise operators work on all 64 bits.
+    QTest::newRow("AND of negatives") << int(OpAnd) << qint64(-2) << kMin + 1 << kMin;
+    QTest::newRow("XOR reaching the top bit") << int(OpXor) << kMax << qint64(-1) << kMin;
+}
+
+void OperatorsTest::arithmetic() {
+    QFETCH(int, op);
+    QFETCH(qint64, stored);
+    QFETCH(qint64, current);
+    QFETCH(qint64, result);
+    // Only rotations look at the data size; the rest must give the same in every size.
+    for (int size : {QWord, DWord, Word, Byte}) {
+        QCOMPARE(Evaluate(op, stored, current, size), result);
+    }
+}
+
+void OperatorsTest::rotation_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<qint64>("stored");
+    QTest::addColumn<qint64>("current");
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("Byte ROL 96 by 3") << int(Byte) << int(OpRol) << qint64(0x96) << qint64(3) << "B4";
+    QTest::newRow("Byte ROR 1 by 1") << int(Byte) << int(OpRor) << qint64(0x1) << qint64(1) << "80";
+    QTest::newRow("Byte ROL 81 by 9 acts as 1") << int(Byte) << int(OpRol) << qint64(0x81) << qint64(9) << "3";
+    QTest::newRow("Byte ROR 100 by 0 cuts to 8 bits") << int(Byte) << int(OpRor) << qint64(0x100) << qint64(0) << "0";
+    QTest::newRow("Word ROL 8001 by 4") << int(Word) << int(OpRol) << qint64(0x8001) << qint64(4) << "18";
+    QTest::newRow("Word ROR 1234 by 20 acts as 4") << int(Word) << int(OpRor) << qint64(0x1234) << qint64(20) << "4123";
+    QTest::newRow("Word ROL 1 by 65535 acts as 15") << int(Word) << int(OpRol) << qint64(1) << qint64(65535) << "8000";
+    QTest::newRow("Word ROL -1 by 1") << int(Word) << int(OpRol) << qint64(-1) << qint64(1) << "FFFF";
+    QTest::newRow("DWord ROR 1 by 1") << int(DWord) << int(OpRor) << qint64(1) << qint64(1) << "80000000";
+    QTest::newRow("DWord ROL 80000001 by 33 acts as 1")
+        << int(DWord) << int(OpRol) << qint64(0x80000001) << qint64(33) << "3";
+    QTest::newRow("DWord ROR 123456789 by 0")
+        << int(DWord) << int(OpRor) << qint64(0x123456789) << qint64(0) << "23456789";
+    QTest::newRow("Byte ROL 1 by -1 acts as 7") << int(Byte) << int(OpRol) << qint64(1) << qint64(-1) << "80";
+    QTest::newRow("DWord ROR 1 by -1 acts as 31") << int(DWord) << int(OpRor) << qint64(1) << qint64(-1) << "2";
+    // QWord rotates all 64 bits by the count's low 6 bits.
+    QTest::newRow("QWord ROL 100000000 by 1")
+        << int(QWord) << int(OpRol) << qint64(4294967296) << qint64(1) << "200000000";
+    QTest::newRow("QWord ROR 1 by 1") << int(QWord) << int(OpRor) << qint64(1) << qint64(1) << "8000000000000000";
+    QTest::newRow("QWord ROL 8000000000000001 by 65 acts as 1")
+        << int(QWord) << int(OpRol) << kMin + 1 << qint64(65) << "3";
+    QTest::newRow("QWord ROL 1 by -1 acts as 63")
+        << int(QWord) << int(OpRol) << qint64(1) << qint64(-1) << "8000000000000000";
+    QTest::newRow("QWord ROR by 0 keeps all bits")
+        << int(QWord) << int(OpRor) << qint64(0x123456789ABCDEF0) << qint64(0) << "123456789ABCDEF0";
+    QTest::newRow("QWord ROR by 256 acts as 0")
+        << int(QWord) << int(OpRor) << qint64(-2) << qint64(256) << "FFFFFFFFFFFFFFFE";
+    QTest::newRow("QWord ROL by 32 swaps the halves")
+        << int(QWord) << int(OpRol) << qint64(0x0000000100000002) << qint64(32) << "200000001";
+    // No size selected: the rotation leaves the second operand as it is.
+    QTest::newRow("no data size") << -1 << int(OpRol) << qint64(9) << qint64(2) << "2";
+}
+
+void OperatorsTest::rotation() {
+    QFETCH(int, size);
+    QFETCH(int, op);
+    QFETCH(qint64, stored);
+    QFETCH(qint64, current);
+    QFETCH(QString, hex);
+    QCOMPARE(QString::fromStdString(FormatHex(Evaluate(op, stored, current, size))), hex);
+}
+
+void OperatorsTest::codesOutsideTheTableGiveTheSecondOperand() {
+    for (std::int32_t op : {-1, 10, 255, std::numeric_limits<std::int32_t>::min()}) {
+        QCOMPARE(Evaluate(op, 12, 34, Word), qint64(34));
+        QCOMPARE(Evaluate(op, 12, 0, Word), qint64(0));
+    }
+}
+
+void OperatorsTest::rotationRoutinesMoveEachBit() {
+    for (const QString& fault : {SingleBitRotationFault<std::uint8_t>(RolByte, RorByte),
+                                 SingleBitRotationFault<std::uint16_t>(RolWord, RorWord),
+                                 SingleBitRotationFault<std::uint32_t>(RolDWord, RorDWord),
+                                 SingleBitRotationFault<std::uint64_t>(RolQWord, RorQWord)}) {
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+}
+
+void OperatorsTest::rotateLeftThenRightRestores() {
+    const std::vector<std::int64_t> values{0,
+                                           1,
+                                           -1,
+                                           kMin,
+                                           kMax,
+                                           0x0123456789ABCDEF,
+                                           static_cast<std::int64_t>(0xFEDCBA9876543210),
+                                           0x5555555555555555,
+                                           0x00000000DEADBEEF,
+                                           0x80,
+                                           0x8000,
+                                           0x80000000};
+    const std::vector<std::int64_t> widthMask{-1, 0xFFFFFFFF, 0xFFFF, 0xFF};  // by data size
+    for (int size : {QWord, DWord, Word, Byte}) {
+        for (std::int64_t v : values) {
+            for (int count = 0; count <= 255; ++count) {
+                const std::int64_t rotated = Evaluate(OpRol, v, count, size);
+                const std::int64_t back = Evaluate(OpRor, rotated, count, size);
+                const std::int64_t inWidth = v & widthMask[static_cast<std::size_t>(size)];
+                const bool fits = (rotated & ~widthMask[static_cast<std::size_t>(size)]) == 0;
+                const bool keepsBits = std::popcount(static_cast<std::uint64_t>(rotated)) ==
+                                       std::popcount(static_cast<std::uint64_t>(inWidth));
+                if (back != inWidth || !fits || !keepsBits) {
+                    QFAIL(qPrintable(QStringLiteral("size %1, value %2, count %3: ROL gave %4, ROR back gave %5")
+                                         .arg(size)
+                                         .arg(v)
+                                         .arg(count)
+                                         .arg(rotated)
+                                         .arg(back)));
+                }
+            }
+        }
+    }
+}
+
+void OperatorsTest::divisionProperties() {
+    const std::vector<std::int64_t> extremes{0, 1, -1, 2, -2, 7, -7, kMin, kMin + 1, kMax, kMax - 1};
+    for (std::int64_t n : extremes) {
+        for (std::int64_t d : extremes) {
+            if (d == 0) continue;
+            const QString fault = DivisionFault(n, d);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
+    // Random magnitudes of every bit length, both signs, from a fixed seed.
+    std::mt19937_64 random(20240611);
+    auto draw = [&random] {
+        const std::uint64_t bits = random() >> (random() % 64);
+        return static_cast<std::int64_t>((random() & 1) != 0 ? 0 - bits : bits);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const std::int64_t n = draw();
+        std::int64_t d = draw();
+        if (d == 0) d = 1;
+        const QString fault = DivisionFault(n, d);
+        if (!fault.isEmpty()) QFAIL(qPrintable(fault));
+    }
+}
+
+void OperatorsTest::divisionByZeroThrows() {
+    for (const std::int64_t n : std::vector<std::int64_t>{0, 8, -8, kMin, kMax}) {
+        for (std::int32_t op : {OpDiv, OpMod}) {
+            try {
+                Evaluate(op, n, 0, Word);
+                QFAIL(qPrintable(QStringLiteral("%1 by 0 with operator %2 did not throw").arg(n).arg(op)));
+            } catch (const DivisionByZero& e) {
+                QCOMPARE(QString::fromLatin1(e.what()), QStringLiteral("Division by zero"));
+            }
+        }
+        QVERIFY_THROWS_EXCEPTION(DivisionByZero, DivideSigned(n, 0));
+        // A zero second operand is an error only for "/" and "%".
+        QCOMPARE(Evaluate(OpPlus, n, 0, Word), n);
+        QCOMPARE(Evaluate(OpRor, n, 0, QWord), n);
+    }
+}
+
+QTEST_APPLESS_MAIN(OperatorsTest)
+#include "tst_operators.moc"
