@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "Unit1.h"
+
+namespace ostracalc::test {
+
+// A shown, active main window and short ways to reach its controls by name.
+class FormFixture {
+public:
+    FormFixture() : form_(std::make_unique<TForm1>()) {
+        form_->show();
+        form_->activateWindow();
+        active_ = QTest::qWaitForWindowActive(form_.get());
+    }
+
+    bool Active() const { return active_; }
+    TForm1& Form() { return *form_; }
+    const CalcState& State() const { return form_->Calc().State(); }
+
+    template <typename T = QWidget>
+    T* Find(const QString& name) const {
+        return form_->findChild<T*>(name);
+    }
+    QString Display() const { return Find<QLineEdit>("EditNumbers")->text(); }
+    QString FocusName() const {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QString();
+    }
+
+    // The control that has the focus whenever the window is active.
+    QString WindowFocusName() const {
+        const QWidget* focus = form_->focusWidget();
+        return focus ? focus->objectName() : QString();
+    }
+
+    // A mouse click in the middle of the control, as a user makes it.
+    void Click(const QString& name) {
+        QWidget* control = Find(name);
+        QVERIFY2(control, qPrintable(name));
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+    void Clicks(const QStringList& names) {
+        for (const QString& name : names) Click(name);
+    }
+    // Press and release on the focused control, delivered through the application.
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    }
+    void ChooseDataType(const QString& item) { Click(item); }
+
+private:
+    std::unique_ptr<TForm1> form_;
+    bool active_ = false;
+};
+
+// Watches for application-modal message boxes while it lives: records what each
+// one shows and closes it with its OK button, as a user would.
+class MessageBoxCloser {
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        bool applicationModal = false;
+        const QWidget* parent = nullptr;
+    };
+
+    MessageBoxCloser() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                             box->windowModality() == Qt::ApplicationModal, box->parentWidget()});
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+                ok->click();
+            } else {
+                box->reject();
+            }
+        });
+        timer_.start(5);
+    }
+
+    const QList<Seen>& Boxes() const { return seen_; }
+
+private:
+    QTimer timer_;
+    QList<Seen> seen_;
+};
+
+}  // namespace ostracalc::test

@@ -1,0 +1,501 @@
+// The window at work: which handler each control runs, where the focus goes,
+// digit enabling, the error box, key releases, Enter, arrows and shortcuts.
+#include "form_fixture.h"
+
+using namespace ostracalc;
+using ostracalc::test::FormFixture;
+using ostracalc::test::MessageBoxCloser;
+
+namespace {
+
+const QStringList kDigitsTwoToNine = {"BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6",
+                                      "BitBtn7", "BitBtn8", "BitBtn9"};
+const QStringList kLetters = {"BitBtnA", "BitBtnB", "BitBtnC", "BitBtnD", "BitBtnE", "BitBtnF"};
+
+// Counts the key releases that reach a widget.
+class ReleaseCounter : public QObject {
+public:
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease) ++releases;
+        return false;
+    }
+};
+
+struct Keystroke {
+    int key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+using Keystrokes = QList<Keystroke>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Keystroke)
+
+class FormBehaviourTest : public QObject {
+    Q_OBJECT
+private slots:
+    void buttonsRunTheirHandlers_data();
+    void buttonsRunTheirHandlers();
+    void focusAfterClick_data();
+    void focusAfterClick();
+    void digitEnabling_data();
+    void digitEnabling();
+    void errorBox_data();
+    void errorBox();
+    void errorBoxFromOperatorKeyLeavesFocus();
+    void releasesGoToTheHookNotTheWidget_data();
+    void releasesGoToTheHookNotTheWidget();
+    void keyReleases_data();
+    void keyReleases();
+    void overviewExample();
+    void shortcuts_data();
+    void shortcuts();
+    void enterPressesFocusedButton_data();
+    void enterPressesFocusedButton();
+    void arrowKeys_data();
+    void arrowKeys();
+};
+
+void FormBehaviourTest::buttonsRunTheirHandlers_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("display");
+    // Every digit button enters its own digit.
+    const QStringList digits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F"};
+    for (const QString& digit : digits) {
+        QTest::addRow("digit %s", qPrintable(digit)) << QStringList{"RadioButtonHex", "BitBtn" + digit} << digit;
+    }
+    // Every operator button passes its own operator: 6 op 3 in Dec, Word.
+    const auto op = [](const char* button, const char* result) {
+        QTest::newRow(button) << QStringList{"RadioButtonDec", "BitBtn6", button, "BitBtn3", "BitBtnEq"} << result;
+    };
+    op("BitBtnROR", "49152");
+    op("BitBtnROL", "48");
+    op("BitBtnAND", "2");
+    op("BitBtnOR", "7");
+    op("BitBtnXOR", "5");
+    op("BitBtnPlus", "9");
+    op("BitBtnMinus", "3");
+    op("BitBtnMult", "18");
+    op("BitBtnDiv", "2");
+    op("BitBtnMod", "0");
+    QTest::newRow("Clear drops the pending operator")
+        << QStringList{"RadioButtonDec", "BitBtn5", "BitBtnPlus", "BitBtnClear", "BitBtn3", "BitBtnEq"} << "3";
+    QTest::newRow("Clear shows 0 in Olp") << QStringList{"BitBtn7", "BitBtnClear"} << "0";
+    QTest::newRow("Backspace") << QStringList{"RadioButtonDec", "BitBtn1", "BitBtn2", "BitBtn3", "BitBtnBackspace"}
+                               << "12";
+    QTest::newRow("= with nothing pending shows the value") << QStringList{"BitBtnEq"} << "00000";
+    QTest::newRow("display type Bin") << QStringList{"RadioButtonDec", "BitBtn5", "RadioButtonBin"}
+                                      << "0000000000000101";
+    QTest::newRow("data size Byte masks") << QStringList{"RadioButtonDec", "BitBtn3", "BitBtn0", "BitBtn0",
+                                                         "RadioButtonByte"}
+                                          << "44";
+    QTest::newRow("data size DWord then Bin")
+        << QStringList{"RadioButtonHex", "RadioButtonDWord", "BitBtn1", "RadioButtonBin"}
+        << "00000000000000000000000000000001";
+    QTest::newRow("display type Olp") << QStringList{"RadioButtonHex", "BitBtnA", "BitBtnB", "BitBtnC", "BitBtnD",
+                                                     "RadioButtonOlp"}
+                                      << "523CD";
+}
+
+void FormBehaviourTest::buttonsRunTheirHandlers() {
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, display);
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Clicks(clicks);
+    QCOMPARE(f.Display(), display);
+}
+
+void FormBehaviourTest::focusAfterClick_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("digit") << "BitBtn7" << "Panel3" << "00007";
+    QTest::newRow("operator") << "BitBtnPlus" << "Panel3" << "0";
+    QTest::newRow("Backspace") << "BitBtnBackspace" << "Panel3" << "00000";
+    QTest::newRow("Clear") << "BitBtnClear" << "Panel3" << "0";
+    QTest::newRow("=") << "BitBtnEq" << "BitBtnEq" << "00000";
+    QTest::newRow("display type item") << "RadioButtonHex" << "RadioButtonHex" << "0";
+    QTest::newRow("data size item") << "RadioButtonByte" << "RadioButtonByte" << "00000";
+    QTest::newRow("selected item: nothing runs") << "RadioButtonOlp" << "RadioButtonOlp" << "0";
+}
+
+void FormBehaviourTest::focusAfterClick() {
+    QFETCH(QString, control);
+    QFETCH(QString, focus);
+    QFETCH(QString, display);
+    FormFixture f;
+    QVERIFY(f.Active());
+    QCOMPARE(f.FocusName(), QStringLiteral("Panel3"));
+    f.Click(control);
+    QCOMPARE(f.FocusName(), focus);
+    QCOMPARE(f.Display(), display);
+    // A digit afterwards always brings the focus back to the button panel.
+    f.Click("BitBtn1");
+    QCOMPARE(f.FocusName(), QStringLiteral("Panel3"));
+}
+
+void FormBehaviourTest::digitEnabling_data() {
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<bool>("twoToNine");
+    QTest::addColumn<bool>("letters");
+    QTest::newRow("Olp") << QStringList{"RadioButtonHex", "RadioButtonOlp"} << true << true;
+    QTest::newRow("Hex") << QStringList{"RadioButtonHex"} << true << true;
+    QTest::newRow("Dec") << QStringList{"RadioButtonDec"} << true << false;
+    QTest::newRow("Bin") << QStringList{"RadioButtonBin"} << false << false;
+    QTest::newRow("Bin, then Hex enables all again") << QStringList{"RadioButtonBin", "RadioButtonHex"} << true
+                                                     << true;
+    QTest::newRow("data size change applies the rule too") << QStringList{"RadioButtonBin", "RadioButtonByte"}
+                                                           << false << false;
+}
+
+void FormBehaviourTest::digitEnabling() {
+    QFETCH(QStringList, choices);
+    QFETCH(bool, twoToNine);
+    QFETCH(bool, letters);
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Clicks(choices);
+    QVERIFY(f.Find("BitBtn0")->isEnabled());
+    QVERIFY(f.Find("BitBtn1")->isEnabled());
+    for (const QString& name : kDigitsTwoToNine) QCOMPARE(f.Find(name)->isEnabled(), twoToNine);
+    for (const QString& name : kLetters) QCOMPARE(f.Find(name)->isEnabled(), letters);
+    // A click on a greyed button does nothing.
+    const QString before = f.Display();
+    if (!letters) f.Click("BitBtnA");
+    if (!twoToNine) f.Click("BitBtn7");
+    QCOMPARE(f.Display(), before);
+}
+
+void FormBehaviourTest::errorBox_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<Keystrokes>("keys");
+    QTest::addColumn<qint64>("dividend");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("then");
+    QTest::addColumn<QString>("finally");
+    const QStringList divideByZero = {"RadioButtonDec", "BitBtn8", "BitBtnDiv", "BitBtn0"};
+    QTest::newRow("= button") << divideByZero + QStringList{"BitBtnEq"} << Keystrokes{} << qint64(8) << 8
+                              << "BitBtnEq" << QStringList{"BitBtn2", "BitBtnEq"} << "4";
+    QTest::newRow("operator button evaluates the division first")
+        << divideByZero + QStringList{"BitBtnPlus"} << Keystrokes{} << qint64(8) << 8 << "BitBtnPlus"
+        << QStringList{"BitBtn2", "BitBtnEq"} << "4";
+    QTest::newRow("% button") << QStringList{"RadioButtonDec", "BitBtn7", "BitBtnMod", "BitBtn0", "BitBtnEq"}
+                              << Keystrokes{} << qint64(7) << 9 << "BitBtnEq" << QStringList{"BitBtn3", "BitBtnEq"}
+                              << "1";
+    QTest::newRow("zero divided by itself") << QStringList{"RadioButtonDec", "BitBtn0", "BitBtnDiv", "BitBtnEq"}
+                                            << Keystrokes{} << qint64(0) << 8 << "BitBtnEq"
+                                            << QStringList{"BitBtnClear", "BitBtnEq"} << "0";
+    QTest::newRow("Enter key") << divideByZero << Keystrokes{{Qt::Key_Return}} << qint64(8) << 8 << "Panel3"
+                               << QStringList{"BitBtn2", "BitBtnEq"} << "4";
+}
+
+void FormBehaviourTest::errorBox() {
+    QFETCH(QStringList, clicks);
+    QFETCH(Keystrokes, keys);
+    QFETCH(qint64, dividend);
+    QFETCH(int, pending);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, then);
+    QFETCH(QString, finally);
+    FormFixture f;
+    QVERIFY(f.Active());
+    MessageBoxCloser closer;
+    f.Clicks(clicks);
+    for (const Keystroke& k : keys) f.Key(k.key, k.modifiers);
+
+    QCOMPARE(closer.Boxes().size(), 1);
+    const MessageBoxCloser::Seen& box = closer.Boxes().front();
+    // The test executable is named so that its title is the program's own.
+    QCOMPARE(box.title, QStringLiteral("Ostracalc"));
+    QCOMPARE(box.text, QStringLiteral("Division by zero."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(box.applicationModal);
+    QCOMPARE(box.parent, static_cast<const QWidget*>(&f.Form()));
+
+    // Nothing of the failed step happened: the division is still pending.
+    QCOMPARE(f.State().PendingOp, pending);
+    QCOMPARE(qint64(f.State().StoredValue), dividend);
+    QCOMPARE(qint64(f.State().CurrentValue), qint64(0));
+    QCOMPARE(f.Display(), QStringLiteral("0"));
+
+    // The focus is where it was, and the window takes input again. (Offscreen,
+    // no window manager gives the window back its activation.)
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(f.WindowFocusName(), focus);
+    f.Clicks(then);
+    QCOMPARE(f.Display(), finally);
+    QCOMPARE(closer.Boxes().size(), 1);
+}
+
+void FormBehaviourTest::errorBoxFromOperatorKeyLeavesFocus() {
+    FormFixture f;
+    QVERIFY(f.Active());
+    MessageBoxCloser closer;
+    f.Clicks({"RadioButtonDec", "BitBtn8", "BitBtnDiv", "BitBtn0"});
+    f.Find("BitBtn5")->setFocus();
+    f.Key(Qt::Key_Plus, Qt::KeypadModifier);
+    QCOMPARE(closer.Boxes().size(), 1);
+    // The operator's last step, the focus to the button panel, did not run;
+    // nor was the new operator recorded.
+    QCOMPARE(f.WindowFocusName(), QStringLiteral("BitBtn5"));
+    QCOMPARE(f.State().PendingOp, 8);
+    QVERIFY(!f.State().NewEntry);
+}
+
+void FormBehaviourTest::releasesGoToTheHookNotTheWidget_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("button panel") << "Panel3";
+    QTest::newRow("display line") << "EditNumbers";
+    QTest::newRow("push button") << "BitBtnEq";
+    QTest::newRow("radio item") << "RadioButtonDWord";
+}
+
+void FormBehaviourTest::releasesGoToTheHookNotTheWidget() {
+    QFETCH(QString, focus);
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Click("RadioButtonDec");
+    QWidget* control = f.Find(focus);
+    control->setFocus();
+    QCOMPARE(f.FocusName(), focus);
+    ReleaseCounter counter;
+    control->installEventFilter(&counter);
+
+    // Keys act on release only.
+    QTest::keyPress(control, Qt::Key_5);
+    QCOMPARE(f.Display(), QStringLiteral("0"));
+    QTest::keyRelease(control, Qt::Key_5);
+    QCOMPARE(f.Display(), QStringLiteral("5"));
+    QCOMPARE(counter.releases, 0);
+    QCOMPARE(f.FocusName(), QStringLiteral("Panel3"));
+
+    // A release with Alt held passes on to the widget, and runs nothing.
+    control->setFocus();
+    QTest::keyRelease(control, Qt::Key_6, Qt::AltModifier);
+    QCOMPARE(counter.releases, 1);
+    QCOMPARE(f.Display(), QStringLiteral("5"));
+}
+
+void FormBehaviourTest::keyReleases_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<Keystrokes>("keys");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("focus");
+    const Qt::KeyboardModifiers pad = Qt::KeypadModifier;
+    // The focus starts on the display line, which takes none of these keys.
+    QTest::newRow("digits") << "RadioButtonDec" << Keystrokes{{Qt::Key_4}, {Qt::Key_2}} << "42" << "Panel3";
+    QTest::newRow("keypad digits") << "RadioButtonDec" << Keystrokes{{Qt::Key_7, pad}, {Qt::Key_0, pad}} << "70"
+                                   << "Panel3";
+    QTest::newRow("letters") << "RadioButtonHex" << Keystrokes{{Qt::Key_F}, {Qt::Key_E}} << "FE" << "Panel3";
+    QTest::newRow("Backspace") << "RadioButtonDec" << Keystrokes{{Qt::Key_4}, {Qt::Key_2}, {Qt::Key_Backspace}}
+                               << "4" << "Panel3";
+    QTest::newRow("Escape clears") << "RadioButtonDec" << Keystrokes{{Qt::Key_4}, {Qt::Key_Plus, pad}, {Qt::Key_Escape}}
+                                   << "0" << "Panel3";
+    QTest::newRow("keypad +") << "RadioButtonDec"
+                              << Keystrokes{{Qt::Key_6}, {Qt::Key_Plus, pad}, {Qt::Key_3}, {Qt::Key_Return}} << "9"
+                              << "Panel3";
+    QTest::newRow("keypad -") << "RadioButtonDec"
+                              << Keystrokes{{Qt::Key_6}, {Qt::Key_Minus, pad}, {Qt::Key_3}, {Qt::Key_Enter, pad}}
+                              << "3" << "Panel3";
+    QTest::newRow("keypad *") << "RadioButtonDec"
+                              << Keystrokes{{Qt::Key_6}, {Qt::Key_Asterisk, pad}, {Qt::Key_3}, {Qt::Key_Return}}
+                              << "18" << "Panel3";
+    QTest::newRow("keypad /") << "RadioButtonDec"
+                              << Keystrokes{{Qt::Key_6}, {Qt::Key_Slash, pad}, {Qt::Key_3}, {Qt::Key_Return}} << "2"
+                              << "Panel3";
+    QTest::newRow("operator key moves the focus") << "RadioButtonDec" << Keystrokes{{Qt::Key_Plus, pad}} << "0"
+                                                  << "Panel3";
+    QTest::newRow("Enter leaves the focus") << "RadioButtonHex" << Keystrokes{{Qt::Key_Return}} << "0"
+                                            << "EditNumbers";
+    QTest::newRow("a refused letter still moves the focus") << "RadioButtonDec" << Keystrokes{{Qt::Key_A}} << "0"
+                                                            << "Panel3";
+    QTest::newRow("key outside the table") << "RadioButtonDec" << Keystrokes{{Qt::Key_G}, {Qt::Key_Period, pad}}
+                                           << "0" << "EditNumbers";
+}
+
+void FormBehaviourTest::keyReleases() {
+    QFETCH(QString, type);
+    QFETCH(Keystrokes, keys);
+    QFETCH(QString, display);
+    QFETCH(QString, focus);
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Click(type);
+    f.Find("EditNumbers")->setFocus();
+    for (const Keystroke& k : keys) f.Key(k.key, k.modifiers);
+    QCOMPARE(f.Display(), display);
+    QCOMPARE(f.FocusName(), focus);
+}
+
+void FormBehaviourTest::overviewExample() {
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Click("RadioButtonHex");
+    f.Form().FocusButtonPanel();
+    f.Key(Qt::Key_1);
+    QCOMPARE(f.Display(), QStringLiteral("1"));
+    f.Key(Qt::Key_2);
+    QCOMPARE(f.Display(), QStringLiteral("12"));
+    QCOMPARE(qint64(f.State().CurrentValue), qint64(18));
+    f.Key(Qt::Key_Plus, Qt::KeypadModifier);
+    QCOMPARE(f.State().PendingOp, 5);
+    f.Key(Qt::Key_3);
+    QCOMPARE(f.Display(), QStringLiteral("3"));
+    f.Key(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(f.Display(), QStringLiteral("15"));
+    QCOMPARE(qint64(f.State().CurrentValue), qint64(21));
+    QCOMPARE(qint64(f.State().StoredValue), qint64(21));
+    QCOMPARE(f.State().PendingOp, -1);
+    QVERIFY(f.State().NewEntry);
+}
+
+void FormBehaviourTest::shortcuts_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("display");
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    // The value 5 has just been typed in Olp: "00005", NewEntry false.
+    QTest::newRow("Alt+H") << "Panel3" << int(Qt::Key_H) << alt << 1 << "5";
+    QTest::newRow("Alt+D") << "Panel3" << int(Qt::Key_D) << alt << 2 << "5";
+    QTest::newRow("Alt+B") << "Panel3" << int(Qt::Key_B) << alt << 3 << "0000000000000101";
+    QTest::newRow("Alt+H from the display line") << "EditNumbers" << int(Qt::Key_H) << alt << 1 << "5";
+    QTest::newRow("Alt+D from a button") << "BitBtnEq" << int(Qt::Key_D) << alt << 2 << "5";
+    QTest::newRow("Alt+B from a data-size item") << "RadioButtonQWord" << int(Qt::Key_B) << alt << 3
+                                                 << "0000000000000101";
+    QTest::newRow("Alt+H from a display-type item") << "RadioButtonOlp" << int(Qt::Key_H) << alt << 1 << "5";
+    QTest::newRow("Alt+O while Olp is shown does nothing") << "Panel3" << int(Qt::Key_O) << alt << 0 << "00005";
+    QTest::newRow("Alt+Shift+H does nothing") << "Panel3" << int(Qt::Key_H) << (alt | Qt::ShiftModifier) << 0
+                                              << "00005";
+    QTest::newRow("Ctrl+Alt+H does nothing") << "Panel3" << int(Qt::Key_H) << (alt | Qt::ControlModifier) << 0
+                                             << "00005";
+    QTest::newRow("Alt+X is no shortcut") << "Panel3" << int(Qt::Key_X) << alt << 0 << "00005";
+}
+
+void FormBehaviourTest::shortcuts() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, type);
+    QFETCH(QString, display);
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Click("BitBtn5");
+    QVERIFY(!f.State().NewEntry);
+    f.Find(focus)->setFocus();
+    QTest::keyClick(f.Find(focus), Qt::Key(key), modifiers);
+    QCOMPARE(f.Form().DataTypeIndex(), type);
+    QCOMPARE(f.Display(), display);
+    // A change of display type starts a new entry; no change touches nothing.
+    QCOMPARE(f.State().NewEntry, type != 0);
+    QCOMPARE(f.FocusName(), focus);
+    // The item of the chosen display type is the checked one.
+    const QStringList items = {"RadioButtonOlp", "RadioButtonHex", "RadioButtonDec", "RadioButtonBin"};
+    QVERIFY(f.Find<QRadioButton>(items[type])->isChecked());
+}
+
+void FormBehaviourTest::enterPressesFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("afterPress");
+    QTest::addColumn<QString>("focusAfterPress");
+    QTest::addColumn<QString>("afterRelease");
+    // Dec, "5" "+" entered; then Enter with the focus on a control.
+    QTest::newRow("digit button: digit on press, = on release")
+        << "BitBtn3" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "3" << "Panel3" << "8";
+    QTest::newRow("keypad Enter") << "BitBtn3" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << "3" << "Panel3" << "8";
+    QTest::newRow("= button: two evaluations") << "BitBtnEq" << int(Qt::Key_Return) << Qt::KeyboardModifiers()
+                                               << "10" << "BitBtnEq" << "10";
+    QTest::newRow("Shift+Enter presses nothing")
+        << "BitBtn3" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "5" << "BitBtn3" << "10";
+    QTest::newRow("Ctrl+Enter presses nothing")
+        << "BitBtn3" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << "5" << "BitBtn3"
+        << "10";
+    QTest::newRow("radio item is no push button")
+        << "RadioButtonHex" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "5" << "RadioButtonHex" << "10";
+    QTest::newRow("button panel") << "Panel3" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "5" << "Panel3"
+                                  << "10";
+}
+
+void FormBehaviourTest::enterPressesFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, afterPress);
+    QFETCH(QString, focusAfterPress);
+    QFETCH(QString, afterRelease);
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Clicks({"RadioButtonDec", "BitBtn5", "BitBtnPlus"});
+    if (button == "BitBtnEq") f.Clicks({"BitBtn5"});
+    f.Find(button)->setFocus();
+    QTest::keyPress(f.Find(button), Qt::Key(key), modifiers);
+    QCOMPARE(f.Display(), afterPress);
+    QCOMPARE(f.FocusName(), focusAfterPress);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(f.Display(), afterRelease);
+    QCOMPARE(f.Form().DataTypeIndex(), 2);
+}
+
+void FormBehaviourTest::arrowKeys_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("typeAfter");
+    QTest::newRow("Right: next button") << "RadioButtonHex" << "BitBtn1" << int(Qt::Key_Right) << "BitBtn2" << 1;
+    QTest::newRow("Down: next in tab order") << "RadioButtonHex" << "BitBtn3" << int(Qt::Key_Down) << "BitBtn4" << 1;
+    QTest::newRow("Left: previous") << "RadioButtonHex" << "BitBtn0" << int(Qt::Key_Left) << "BitBtn9" << 1;
+    QTest::newRow("Up: round to the last of the panel") << "RadioButtonHex" << "BitBtn1" << int(Qt::Key_Up)
+                                                        << "BitBtnMod" << 1;
+    QTest::newRow("Right: round to the first of the panel")
+        << "RadioButtonHex" << "BitBtnMod" << int(Qt::Key_Right) << "BitBtn1" << 1;
+    QTest::newRow("greyed buttons are passed over") << "RadioButtonBin" << "BitBtn1" << int(Qt::Key_Right)
+                                                    << "BitBtn0" << 3;
+    QTest::newRow("greyed letters are passed over") << "RadioButtonDec" << "BitBtn0" << int(Qt::Key_Right)
+                                                    << "BitBtnROR" << 2;
+    QTest::newRow("Panel2") << "RadioButtonHex" << "BitBtnClear" << int(Qt::Key_Right) << "BitBtnBackspace" << 1;
+    QTest::newRow("from the button panel into it") << "RadioButtonHex" << "Panel3" << int(Qt::Key_Right)
+                                                   << "BitBtn1" << 1;
+    QTest::newRow("radio item: Right chooses the next") << "RadioButtonHex" << "RadioButtonHex"
+                                                        << int(Qt::Key_Right) << "RadioButtonDec" << 2;
+    QTest::newRow("radio item: Left chooses the previous") << "RadioButtonHex" << "RadioButtonHex"
+                                                           << int(Qt::Key_Left) << "RadioButtonOlp" << 0;
+    QTest::newRow("radio item: Up goes round") << "RadioButtonOlp" << "RadioButtonOlp" << int(Qt::Key_Up)
+                                               << "RadioButtonBin" << 3;
+    QTest::newRow("data size item stays in its group") << "RadioButtonHex" << "RadioButtonByte"
+                                                       << int(Qt::Key_Right) << "RadioButtonQWord" << 1;
+}
+
+void FormBehaviourTest::arrowKeys() {
+    QFETCH(QString, type);
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    QFETCH(int, typeAfter);
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Click(type);
+    f.Click("BitBtn1");
+    const QString shown = f.Display();
+    f.Find(from)->setFocus();
+    f.Key(key);
+    QCOMPARE(f.FocusName(), to);
+    QCOMPARE(f.Form().DataTypeIndex(), typeAfter);
+    auto* item = f.Find<QRadioButton>(to);
+    if (item) QVERIFY(item->isChecked());
+    // Moving among buttons presses none of them.
+    if (!item) QCOMPARE(f.Display(), shown);
+}
+
+QTEST_MAIN(FormBehaviourTest)
+#include "tst_form_behaviour.moc"

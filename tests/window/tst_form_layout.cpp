@@ -1,0 +1,337 @@
+// The window as it is built: names, places, captions, colours, tags, tab order,
+// hint and the state it starts in.
+#include <QAction>
+#include <algorithm>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QToolTip>
+
+#include "form_fixture.h"
+
+using namespace ostracalc;
+using ostracalc::test::FormFixture;
+
+namespace {
+
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+const QString kHint = QStringLiteral("Alt + O,H,D,B");
+
+// Panel3's buttons in tab order.
+const QStringList kButtonPanel = {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7",
+                                  "BitBtn8", "BitBtn9", "BitBtn0", "BitBtnA", "BitBtnB", "BitBtnC", "BitBtnD",
+                                  "BitBtnE", "BitBtnF", "BitBtnROR", "BitBtnROL", "BitBtnAND", "BitBtnOR",
+                                  "BitBtnXOR", "BitBtnEq", "BitBtnPlus", "BitBtnMinus", "BitBtnMult", "BitBtnDiv",
+                                  "BitBtnMod"};
+
+}  // namespace
+
+class FormLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowSettings();
+    void startState();
+    void controls_data();
+    void controls();
+    void buttons_data();
+    void buttons();
+    void radioItems_data();
+    void radioItems();
+    void actions_data();
+    void actions();
+    void tabOrder();
+    void tabFromButtonPanel();
+    void noHintOutsideTheTypeGroup();
+    void hintOnTypeGroupAndItems_data();
+    void hintOnTypeGroupAndItems();
+};
+
+void FormLayoutTest::windowSettings() {
+    FormFixture f;
+    QVERIFY(f.Active());
+    TForm1& form = f.Form();
+    QCOMPARE(form.objectName(), QStringLiteral("TForm1"));
+    QCOMPARE(Form1, &form);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Ostra Calculator    by Pellam"));
+    QCOMPARE(form.size(), QSize(485, 288));
+    QCOMPARE(form.minimumSize(), QSize(485, 288));
+    QCOMPARE(form.maximumSize(), QSize(485, 288));
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!form.windowIcon().isNull());
+    // Centred on the desktop (the offscreen platform draws no frame).
+    QCOMPARE(form.frameGeometry().center(), form.screen()->virtualGeometry().center());
+    // 11-pixel font, and a sans face wherever "MS Sans Serif" is missing.
+    QCOMPARE(form.font().pixelSize(), 11);
+    QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form.font().styleHint(), QFont::SansSerif);
+    QCOMPARE(f.Find<QPushButton>("BitBtnPlus")->font().pixelSize(), 11);
+}
+
+void FormLayoutTest::startState() {
+    TForm1 form;
+    // Built from the description with Olp and Word selected, but no click ran:
+    // a display-type click would have shown "00000" and set NewEntry.
+    QCOMPARE(form.findChild<QLineEdit*>("EditNumbers")->text(), QStringLiteral("0"));
+    QVERIFY(!form.Calc().State().NewEntry);
+    QCOMPARE(form.Calc().State(), CalcState{});
+    QCOMPARE(form.DataTypeIndex(), 0);
+    QCOMPARE(form.DataSizeIndex(), 2);
+    QVERIFY(form.findChild<QRadioButton*>("RadioButtonOlp")->isChecked());
+    QVERIFY(form.findChild<QRadioButton*>("RadioButtonWord")->isChecked());
+    QVERIFY(form.focusWidget() == nullptr);
+
+    // FormShow puts the focus on the button panel before the window appears.
+    form.show();
+    QCOMPARE(form.focusWidget(), form.findChild<QWidget*>("Panel3"));
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QWidget*>("Panel3"));
+
+    const auto buttons = form.findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 29);
+    for (const QPushButton* button : buttons) {
+        QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+    }
+    const auto* display = form.findChild<QLineEdit*>("EditNumbers");
+    QVERIFY(display->isReadOnly());
+}
+
+void FormLayoutTest::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Panel1") << "Panel1" << "TForm1" << QRect(0, 0, 485, 25);
+    QTest::newRow("Panel4") << "Panel4" << "TForm1" << QRect(0, 25, 485, 32);
+    QTest::newRow("Panel2") << "Panel2" << "TForm1" << QRect(0, 57, 485, 40);
+    QTest::newRow("Panel3") << "Panel3" << "TForm1" << QRect(0, 97, 485, 191);
+    QTest::newRow("EditNumbers") << "EditNumbers" << "Panel1" << QRect(6, 2, 473, 21);
+    QTest::newRow("RadioGroupDataType") << "RadioGroupDataType" << "Panel4" << QRect(0, 0, 224, 32);
+    QTest::newRow("RadioGroupDataSize") << "RadioGroupDataSize" << "Panel4" << QRect(224, 0, 261, 32);
+}
+
+void FormLayoutTest::controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    TForm1 form;
+    const QWidget* control = form.findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), geometry);
+    QVERIFY(control->toolTip().isEmpty() || name == "RadioGroupDataType");
+    if (const auto* panel = qobject_cast<const QFrame*>(control); panel && name.startsWith("Panel")) {
+        // Only the button panel has a border: a raised one-pixel bevel.
+        if (name == "Panel3") {
+            QCOMPARE(panel->frameShape(), QFrame::Panel);
+            QCOMPARE(panel->frameShadow(), QFrame::Raised);
+            QCOMPARE(panel->lineWidth(), 1);
+        } else {
+            QCOMPARE(panel->frameShape(), QFrame::NoFrame);
+        }
+    }
+    if (const auto* group = qobject_cast<const QGroupBox*>(control)) QVERIFY(group->title().isEmpty());
+}
+
+void FormLayoutTest::buttons_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QColor>("colour");
+    const auto panel3 = [](const char* name, const char* caption, int tag, int left, int top) {
+        QTest::newRow(name) << name << caption << tag << QRect(left, top, 35, 30) << "Panel3" << kBlue;
+    };
+    QTest::newRow("BitBtnBackspace") << "BitBtnBackspace" << "Backspace" << 0 << QRect(320, 5, 73, 30) << "Panel2"
+                                     << kRed;
+    QTest::newRow("BitBtnClear") << "BitBtnClear" << "Clear" << 0 << QRect(400, 5, 73, 30) << "Panel2" << kRed;
+    panel3("BitBtn1", "1", 49, 240, 8);
+    panel3("BitBtn2", "2", 50, 280, 8);
+    panel3("BitBtn3", "3", 51, 320, 8);
+    panel3("BitBtn4", "4", 52, 240, 44);
+    panel3("BitBtn5", "5", 53, 280, 44);
+    panel3("BitBtn6", "6", 54, 320, 44);
+    panel3("BitBtn7", "7", 55, 240, 80);
+    panel3("BitBtn8", "8", 56, 280, 80);
+    panel3("BitBtn9", "9", 57, 320, 80);
+    panel3("BitBtn0", "0", 48, 240, 116);
+    panel3("BitBtnA", "A", 65, 240, 152);
+    panel3("BitBtnB", "B", 66, 280, 152);
+    panel3("BitBtnC", "C", 67, 320, 152);
+    panel3("BitBtnD", "D", 68, 360, 152);
+    panel3("BitBtnE", "E", 69, 400, 152);
+    panel3("BitBtnF", "F", 70, 440, 152);
+    panel3("BitBtnROR", "ROR", 0, 360, 8);
+    panel3("BitBtnROL", "ROL", 1, 400, 8);
+    panel3("BitBtnAND", "AND", 2, 360, 44);
+    panel3("BitBtnOR", "OR", 3, 400, 44);
+    panel3("BitBtnXOR", "XOR", 4, 440, 44);
+    panel3("BitBtnEq", "=", 57, 440, 116);
+    panel3("BitBtnPlus", "+", 5, 360, 116);
+    panel3("BitBtnMinus", "-", 6, 400, 116);
+    panel3("BitBtnMult", "*", 7, 360, 80);
+    panel3("BitBtnDiv", "/", 8, 400, 80);
+    panel3("BitBtnMod", "%", 9, 440, 80);
+}
+
+void FormLayoutTest::buttons() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(int, tag);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, parent);
+    QFETCH(QColor, colour);
+    TForm1 form;
+    const auto* button = form.findChild<QPushButton*>(name);
+    QVERIFY(button);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->property("Tag").toInt(), tag);
+    QCOMPARE(button->geometry(), geometry);
+    QCOMPARE(button->parentWidget()->objectName(), parent);
+    QCOMPARE(button->palette().color(QPalette::Active, QPalette::ButtonText), colour);
+    QCOMPARE(button->palette().color(QPalette::Inactive, QPalette::ButtonText), colour);
+    // A disabled button still looks greyed, and the face is the desktop's.
+    QVERIFY(button->palette().color(QPalette::Disabled, QPalette::ButtonText) != colour);
+    QCOMPARE(button->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
+    QVERIFY(button->icon().isNull());
+}
+
+void FormLayoutTest::radioItems_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("display type") << "RadioGroupDataType" << QStringList{"Olp", "Hex", "Dec", "Bin"};
+    QTest::newRow("data size") << "RadioGroupDataSize" << QStringList{"QWord", "DWord", "Word", "Byte"};
+}
+
+void FormLayoutTest::radioItems() {
+    QFETCH(QString, group);
+    QFETCH(QStringList, captions);
+    TForm1 form;
+    const auto* box = form.findChild<QGroupBox*>(group);
+    const auto items = box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(items.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(items[i]->text(), captions[i]);
+        // One row, left to right, inside the group.
+        QVERIFY(box->rect().contains(items[i]->geometry()));
+        QCOMPARE(items[i]->y(), items[0]->y());
+        if (i > 0) QVERIFY(items[i]->x() >= items[i - 1]->geometry().right());
+    }
+}
+
+void FormLayoutTest::actions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("ActionHex") << "ActionHex" << 1 << QKeySequence(Qt::ALT | Qt::Key_H);
+    QTest::newRow("ActionDec") << "ActionDec" << 2 << QKeySequence(Qt::ALT | Qt::Key_D);
+    QTest::newRow("ActionOlp") << "ActionOlp" << 0 << QKeySequence(Qt::ALT | Qt::Key_O);
+    QTest::newRow("ActionBin") << "ActionBin" << 3 << QKeySequence(Qt::ALT | Qt::Key_B);
+}
+
+void FormLayoutTest::actions() {
+    QFETCH(QString, name);
+    QFETCH(int, tag);
+    QFETCH(QKeySequence, shortcut);
+    TForm1 form;
+    const auto* action = form.findChild<QAction*>(name);
+    QVERIFY(action);
+    QCOMPARE(action->property("Tag").toInt(), tag);
+    QCOMPARE(action->shortcut(), shortcut);
+    QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+    QVERIFY(form.actions().contains(action));
+    QCOMPARE(form.actions().size(), 4);
+}
+
+void FormLayoutTest::tabOrder() {
+    FormFixture f;
+    QVERIFY(f.Active());
+    // Panel1, Panel2, Panel3, Panel4 and inside each by tab order; a radio group
+    // is entered at its selected item.
+    QStringList expected = {"EditNumbers", "BitBtnClear", "BitBtnBackspace"};
+    expected += kButtonPanel;
+    expected += {"RadioButtonWord", "RadioButtonOlp", "EditNumbers"};
+
+    f.Find("EditNumbers")->setFocus();
+    QStringList visited = {f.FocusName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        f.Key(Qt::Key_Tab);
+        visited << f.FocusName();
+    }
+    QCOMPARE(visited, expected);
+
+    std::reverse(expected.begin(), expected.end());
+    visited = {f.FocusName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        f.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        visited << f.FocusName();
+    }
+    QCOMPARE(visited, expected);
+
+    // After other choices Tab enters each group at the new selection.
+    f.Click("RadioButtonHex");
+    f.Click("RadioButtonDWord");
+    f.Find("BitBtnMod")->setFocus();
+    f.Key(Qt::Key_Tab);
+    QCOMPARE(f.FocusName(), QStringLiteral("RadioButtonDWord"));
+    f.Key(Qt::Key_Tab);
+    QCOMPARE(f.FocusName(), QStringLiteral("RadioButtonHex"));
+}
+
+void FormLayoutTest::tabFromButtonPanel() {
+    FormFixture f;
+    QVERIFY(f.Active());
+    QCOMPARE(f.FocusName(), QStringLiteral("Panel3"));
+    f.Key(Qt::Key_Tab);
+    QCOMPARE(f.FocusName(), QStringLiteral("BitBtn1"));
+    f.Form().FocusButtonPanel();
+    f.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(f.FocusName(), QStringLiteral("BitBtnBackspace"));
+}
+
+void FormLayoutTest::noHintOutsideTheTypeGroup() {
+    FormFixture f;
+    QVERIFY(f.Active());
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    const QWidget* typeGroup = f.Find("RadioGroupDataType");
+    for (QWidget* control : f.Form().findChildren<QWidget*>()) {
+        if (control == typeGroup || typeGroup->isAncestorOf(control) || !control->isVisible()) continue;
+        QVERIFY2(control->toolTip().isEmpty(), qPrintable(control->objectName()));
+        QHelpEvent help(QEvent::ToolTip, control->rect().center(), control->mapToGlobal(control->rect().center()));
+        QApplication::sendEvent(control, &help);
+        QVERIFY2(!QToolTip::isVisible(), qPrintable(control->objectName()));
+    }
+}
+
+void FormLayoutTest::hintOnTypeGroupAndItems_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"RadioGroupDataType", "RadioButtonOlp", "RadioButtonHex", "RadioButtonDec",
+                             "RadioButtonBin"}) {
+        QTest::newRow(name) << name;
+    }
+}
+
+void FormLayoutTest::hintOnTypeGroupAndItems() {
+    QFETCH(QString, name);
+    FormFixture f;
+    QVERIFY(f.Active());
+    QWidget* control = f.Find(name);
+    // An item has no hint of its own and shows its group's.
+    QCOMPARE(control->toolTip().isEmpty(), name != "RadioGroupDataType");
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), control->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(control, &help);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), kHint);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+QTEST_MAIN(FormLayoutTest)
+#include "tst_form_layout.moc"
