@@ -27,8 +27,7 @@ constexpr std::array<QRgb, 16> kPalette = {
     0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
 };
 
-std::optional<int> paletteIndex(QRgb colour)
-{
+std::optional<int> paletteIndex(QRgb colour) {
     for (std::size_t i = 0; i < kPalette.size(); ++i) {
         if (kPalette[i] == colour) {
             return static_cast<int>(i);
@@ -37,15 +36,13 @@ std::optional<int> paletteIndex(QRgb colour)
     return std::nullopt;
 }
 
-void appendLE16(QByteArray &out, std::uint16_t value)
-{
+void appendLE16(QByteArray& out, std::uint16_t value) {
     char bytes[2];
     qToLittleEndian(value, bytes);
     out.append(bytes, 2);
 }
 
-void appendLE32(QByteArray &out, std::uint32_t value)
-{
+void appendLE32(QByteArray& out, std::uint32_t value) {
     char bytes[4];
     qToLittleEndian(value, bytes);
     out.append(bytes, 4);
@@ -54,8 +51,7 @@ void appendLE32(QByteArray &out, std::uint32_t value)
 // One-image icon file: ICONDIR, one ICONDIRENTRY, then a BITMAPINFOHEADER with
 // the doubled height, the palette, the 4-bit colour rows and the 1-bit mask
 // rows, both bottom-up and padded to whole 32-bit words.
-std::optional<QByteArray> icoFromImage(const QImage &source, QString &error)
-{
+std::optional<QByteArray> icoFromImage(const QImage& source, QString& error) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     const int width = image.width();
     const int height = image.height();
@@ -74,8 +70,9 @@ std::optional<QByteArray> icoFromImage(const QImage &source, QString &error)
             const QRgb pixel = image.pixel(x, y);
             int index = 0;
             if (qAlpha(pixel) == 0) {
-                maskRows[row * maskStride + x / 8] = static_cast<char>(maskRows[row * maskStride + x / 8] | (0x80 >> (x % 8)));
-            } else if (const auto found = paletteIndex(pixel); found && qAlpha(pixel) == 255) {
+                maskRows[row * maskStride + x / 8] =
+                    static_cast<char>(maskRows[row * maskStride + x / 8] | (0x80 >> (x % 8)));
+            } else if (const auto found = paletteIndex(pixel)) {
                 index = *found;
             } else {
                 error = QStringLiteral("pixel %1,%2 (#%3) is neither transparent nor a colour of the 16-colour palette")
@@ -84,38 +81,39 @@ std::optional<QByteArray> icoFromImage(const QImage &source, QString &error)
                             .arg(pixel, 8, 16, QLatin1Char('0'));
                 return std::nullopt;
             }
-            char &cell = colourRows[row * colourStride + x / 2];
+            char& cell = colourRows[row * colourStride + x / 2];
             cell = static_cast<char>(cell | (x % 2 == 0 ? index << 4 : index));
         }
     }
 
     constexpr std::uint32_t headerSize = 40;
-    const auto imageSize = static_cast<std::uint32_t>(headerSize + 4 * kPalette.size() + colourRows.size() + maskRows.size());
+    const auto imageSize =
+        static_cast<std::uint32_t>(headerSize + 4 * kPalette.size() + colourRows.size() + maskRows.size());
     constexpr std::uint32_t imageOffset = 6 + 16;
 
     QByteArray ico;
-    appendLE16(ico, 0);                                      // reserved
-    appendLE16(ico, 1);                                      // type: icon
-    appendLE16(ico, 1);                                      // image count
-    ico.append(static_cast<char>(width == 256 ? 0 : width)); // 0 stands for 256
+    appendLE16(ico, 0);                                       // reserved
+    appendLE16(ico, 1);                                       // type: icon
+    appendLE16(ico, 1);                                       // image count
+    ico.append(static_cast<char>(width == 256 ? 0 : width));  // 0 stands for 256
     ico.append(static_cast<char>(height == 256 ? 0 : height));
-    ico.append(static_cast<char>(16)); // colours in the palette
+    ico.append(static_cast<char>(16));  // colours in the palette
     ico.append('\0');
-    appendLE16(ico, 1); // planes
-    appendLE16(ico, 4); // bits per pixel
+    appendLE16(ico, 1);  // planes
+    appendLE16(ico, 4);  // bits per pixel
     appendLE32(ico, imageSize);
     appendLE32(ico, imageOffset);
 
     appendLE32(ico, headerSize);
     appendLE32(ico, static_cast<std::uint32_t>(width));
-    appendLE32(ico, static_cast<std::uint32_t>(2 * height)); // colour rows and mask rows
+    appendLE32(ico, static_cast<std::uint32_t>(2 * height));  // colour rows and mask rows
     appendLE16(ico, 1);
     appendLE16(ico, 4);
-    appendLE32(ico, 0); // no compression
+    appendLE32(ico, 0);  // no compression
     appendLE32(ico, static_cast<std::uint32_t>(colourRows.size() + maskRows.size()));
     appendLE32(ico, 0);
     appendLE32(ico, 0);
-    appendLE32(ico, 0); // palette of 2^4 entries
+    appendLE32(ico, 0);  // palette of 2^4 entries
     appendLE32(ico, 0);
     for (const QRgb colour : kPalette) {
         ico.append(static_cast<char>(qBlue(colour)));
@@ -128,18 +126,17 @@ std::optional<QByteArray> icoFromImage(const QImage &source, QString &error)
     return ico;
 }
 
-int fail(const QString &message)
-{
+int fail(const QString& message) {
     std::fprintf(stderr, "ostracalc_icon_tool: %s\n", qPrintable(message));
     return 1;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
-        return fail(QStringLiteral("usage: ostracalc_icon_tool <input.xpm> <output.png> [size] | <input.xpm> <output.ico>"));
+        return fail(
+            QStringLiteral("usage: ostracalc_icon_tool <input.xpm> <output.png> [size] | <input.xpm> <output.ico>"));
     }
     const QString input = QString::fromLocal8Bit(argv[1]);
     const QString output = QString::fromLocal8Bit(argv[2]);
@@ -169,7 +166,8 @@ int main(int argc, char **argv)
         bool ok = false;
         const int size = QString::fromLocal8Bit(argv[3]).toInt(&ok);
         if (!ok || size <= 0 || size % image.width() != 0 || size % image.height() != 0) {
-            return fail(QStringLiteral("size %1 is not a whole multiple of the picture").arg(QString::fromLocal8Bit(argv[3])));
+            return fail(
+                QStringLiteral("size %1 is not a whole multiple of the picture").arg(QString::fromLocal8Bit(argv[3])));
         }
         // Whole multiples with no smoothing keep the drawing's hard pixel edges.
         image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);

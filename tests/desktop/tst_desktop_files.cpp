@@ -32,8 +32,7 @@ constexpr QRgb kSilver = 0xFFC0C0C0;
 
 // The quoted strings of an XPM file, in order, comments skipped: the values
 // line, the colour table, then the pixel rows.
-QList<QByteArray> xpmStrings(const QByteArray &text)
-{
+QList<QByteArray> xpmStrings(const QByteArray& text) {
     QList<QByteArray> strings;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.mid(i, 2) == "/*") {
@@ -56,13 +55,9 @@ QList<QByteArray> xpmStrings(const QByteArray &text)
 
 // A pixel as the checks compare them: every fully transparent pixel is the
 // same, whatever colour it carries.
-QRgb normalised(QRgb pixel)
-{
-    return qAlpha(pixel) == 0 ? 0 : pixel;
-}
+QRgb normalised(QRgb pixel) { return qAlpha(pixel) == 0 ? 0 : pixel; }
 
-QImage loadImage(const QString &path, const char *format)
-{
+QImage loadImage(const QString& path, const char* format) {
     QImageReader reader(path, format);
     QImage image = reader.read();
     if (image.isNull()) {
@@ -71,15 +66,11 @@ QImage loadImage(const QString &path, const char *format)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QString iconDir()
-{
-    return QStringLiteral(OSTRACALC_ICON_DIR);
-}
+QString iconDir() { return QStringLiteral(OSTRACALC_ICON_DIR); }
 
-} // namespace
+}  // namespace
 
-class TestDesktopFiles : public QObject
-{
+class TestDesktopFiles : public QObject {
     Q_OBJECT
 
 private slots:
@@ -94,8 +85,7 @@ private slots:
     void windowsManifest();
 };
 
-void TestDesktopFiles::xpmDrawing_data()
-{
+void TestDesktopFiles::xpmDrawing_data() {
     QTest::addColumn<QString>("path");
     QTest::newRow("window icon") << QStringLiteral(":/icons/window.xpm");
     QTest::newRow("application icon") << QStringLiteral(":/icons/mainicon.xpm");
@@ -104,8 +94,7 @@ void TestDesktopFiles::xpmDrawing_data()
 // 32 x 32, one character per pixel, at most 16 colours of the standard
 // palette plus transparent; and Qt, which the window loads it with, reads
 // back exactly those colours.
-void TestDesktopFiles::xpmDrawing()
-{
+void TestDesktopFiles::xpmDrawing() {
     QFETCH(QString, path);
     QFile file(path);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
@@ -127,7 +116,7 @@ void TestDesktopFiles::xpmDrawing()
     QHash<char, QRgb> table;
     int opaqueColours = 0;
     for (int i = 1; i <= colourCount; ++i) {
-        const QByteArray &entry = strings[i];
+        const QByteArray& entry = strings[i];
         QVERIFY2(entry.size() >= 3 && entry[1] == ' ', entry.constData());
         const QList<QByteArray> parts = entry.mid(2).simplified().split(' ');
         QVERIFY2(parts.size() == 2 && parts[0] == "c", entry.constData());
@@ -149,7 +138,7 @@ void TestDesktopFiles::xpmDrawing()
     image = image.convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(32, 32));
     for (int y = 0; y < 32; ++y) {
-        const QByteArray &row = strings[1 + colourCount + y];
+        const QByteArray& row = strings[1 + colourCount + y];
         QVERIFY2(row.size() == 32, row.constData());
         for (int x = 0; x < 32; ++x) {
             QVERIFY2(table.contains(row[x]), row.constData());
@@ -161,8 +150,7 @@ void TestDesktopFiles::xpmDrawing()
 // The window icon's description: a black chip lying diagonally, yellow and
 // olive pins along both long sides, grey marks on its face, nothing else, on
 // a transparent background.
-void TestDesktopFiles::windowIconShowsDiagonalChip()
-{
+void TestDesktopFiles::windowIconShowsDiagonalChip() {
     const QImage image = loadImage(QStringLiteral(":/icons/window.xpm"), "XPM");
     QCOMPARE(image.size(), QSize(32, 32));
 
@@ -243,8 +231,7 @@ void TestDesktopFiles::windowIconShowsDiagonalChip()
     }
 }
 
-void TestDesktopFiles::applicationIconIsAnotherPicture()
-{
+void TestDesktopFiles::applicationIconIsAnotherPicture() {
     const QImage window = loadImage(QStringLiteral(":/icons/window.xpm"), "XPM");
     const QImage application = loadImage(QStringLiteral(":/icons/mainicon.xpm"), "XPM");
     QCOMPARE(application.size(), QSize(32, 32));
@@ -257,23 +244,22 @@ void TestDesktopFiles::applicationIconIsAnotherPicture()
     QVERIFY2(differing > 32 * 32 / 4, qPrintable(QString::number(differing)));
 }
 
-void TestDesktopFiles::hicolorPng_data()
-{
+void TestDesktopFiles::hicolorPng_data() {
     QTest::addColumn<int>("size");
     const QStringList sizes = QStringLiteral(OSTRACALC_HICOLOR_SIZES).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QVERIFY(sizes.contains(QStringLiteral("32")));
     QVERIFY(sizes.contains(QStringLiteral("256")));
-    for (const QString &size : sizes) {
+    for (const QString& size : sizes) {
         QTest::newRow(qPrintable(size + QStringLiteral(" px"))) << size.toInt();
     }
 }
 
 // Each desktop icon is the application icon enlarged pixel for pixel.
-void TestDesktopFiles::hicolorPng()
-{
+void TestDesktopFiles::hicolorPng() {
     QFETCH(int, size);
     const QImage drawing = loadImage(QStringLiteral(":/icons/mainicon.xpm"), "XPM");
-    const QString path = QStringLiteral("%1/hicolor/%2x%2/apps/%3.png").arg(iconDir()).arg(size).arg(QStringLiteral(OSTRACALC_APP_ID));
+    const QString path =
+        QStringLiteral("%1/hicolor/%2x%2/apps/%3.png").arg(iconDir()).arg(size).arg(QStringLiteral(OSTRACALC_APP_ID));
     const QImage png = loadImage(path, "PNG");
     QCOMPARE(png.size(), QSize(size, size));
     const int scale = size / 32;
@@ -286,8 +272,7 @@ void TestDesktopFiles::hicolorPng()
     }
 }
 
-void TestDesktopFiles::windowsIcon_data()
-{
+void TestDesktopFiles::windowsIcon_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("window icon") << QStringLiteral("window");
     QTest::newRow("application icon") << QStringLiteral("mainicon");
@@ -295,8 +280,7 @@ void TestDesktopFiles::windowsIcon_data()
 
 // One 32 x 32 image at 4 bits per pixel with the standard palette and a
 // mask, holding the drawing: Qt's own ICO reader must see the same pixels.
-void TestDesktopFiles::windowsIcon()
-{
+void TestDesktopFiles::windowsIcon() {
     QFETCH(QString, name);
     const QString path = QStringLiteral("%1/%2.ico").arg(iconDir(), name);
     QFile file(path);
@@ -308,8 +292,8 @@ void TestDesktopFiles::windowsIcon()
 
     QVERIFY(ico.size() > 22 + 40 + 64);
     QCOMPARE(u16(0), 0);
-    QCOMPARE(u16(2), 1); // an icon, not a cursor
-    QCOMPARE(u16(4), 1); // one image
+    QCOMPARE(u16(2), 1);  // an icon, not a cursor
+    QCOMPARE(u16(4), 1);  // one image
     QCOMPARE(u8(6), 32);
     QCOMPARE(u8(7), 32);
     QCOMPARE(u8(8), 16);
@@ -323,9 +307,9 @@ void TestDesktopFiles::windowsIcon()
     QCOMPARE(bytes, 40u + 64u + 32u * 16u + 32u * 4u);
     QCOMPARE(u32(22), 40u);
     QCOMPARE(u32(26), 32u);
-    QCOMPARE(u32(30), 64u); // colour rows and mask rows
+    QCOMPARE(u32(30), 64u);  // colour rows and mask rows
     QCOMPARE(u16(36), 4);
-    QCOMPARE(u32(38), 0u); // uncompressed
+    QCOMPARE(u32(38), 0u);  // uncompressed
     for (int i = 0; i < 16; ++i) {
         const int at = 22 + 40 + 4 * i;
         QCOMPARE(qRgb(u8(at + 2), u8(at + 1), u8(at)), kStandardPalette[i]);
@@ -343,8 +327,7 @@ void TestDesktopFiles::windowsIcon()
 
 // Windows matches these attributes exactly and says nothing when one is off:
 // the controls would just lose the desktop's visual style.
-void TestDesktopFiles::windowsManifest()
-{
+void TestDesktopFiles::windowsManifest() {
     QFile file(QStringLiteral(OSTRACALC_MANIFEST));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
