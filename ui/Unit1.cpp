@@ -43,8 +43,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
 
     dataType_ = new RadioGroup(*RadioGroupDataType, [this] { RadioGroupDataTypeClick(); });
     dataSize_ = new RadioGroup(*RadioGroupDataSize, [this] { RadioGroupDataSizeClick(); });
-    for (QPushButton* digit : {BitBtn0, BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8,
-                               BitBtn9, BitBtnA, BitBtnB, BitBtnC, BitBtnD, BitBtnE, BitBtnF}) {
+    for (QPushButton* digit : {BitBtn0, BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9,
+                               BitBtnA, BitBtnB, BitBtnC, BitBtnD, BitBtnE, BitBtnF}) {
         connect(digit, &QPushButton::clicked, this, [this, digit] { ButtonCyphClick(digit); });
     }
     for (QPushButton* op : {BitBtnROR, BitBtnROL, BitBtnAND, BitBtnOR, BitBtnXOR, BitBtnPlus, BitBtnMinus, BitBtnMult,
@@ -69,6 +69,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
 }
 
 TForm1::~TForm1() {
+    // Key releases must stop reaching the handlers before the calculator goes.
+    delete ApplicationEvents1;
     if (Form1 == this) Form1 = nullptr;
 }
 
@@ -81,19 +83,21 @@ void TForm1::Guarded(Handler&& handler) {
     }
 }
 
-void TForm1::FormCreate() { Guarded([&] { calc_.FormCreate(); }); }
+void TForm1::FormCreate() {
+    Guarded([&] { calc_.FormCreate(); });
+}
 
 void TForm1::ApplicationEvents1Message(int virtualKey) {
     const KeyAction action = KeyActionFor(virtualKey);
     switch (action.kind) {
-    case KeyAction::Backspace: BitBtnBackspaceClick(); break;
-    case KeyAction::Equals: BitBtnEqClick(); break;
-    case KeyAction::Clear: BitBtnClearClick(); break;
-    case KeyAction::Digit: Guarded([&] { calc_.EnterDigit(action.code); }); break;
-    case KeyAction::Operator:
-        if (const QObject* button = OperatorButton(action.code)) BitBtnOperClick(button);
-        break;
-    case KeyAction::None: break;
+        case KeyAction::Backspace: BitBtnBackspaceClick(); break;
+        case KeyAction::Equals: BitBtnEqClick(); break;
+        case KeyAction::Clear: BitBtnClearClick(); break;
+        case KeyAction::Digit: Guarded([&] { calc_.EnterDigit(action.code); }); break;
+        case KeyAction::Operator:
+            if (const QObject* button = OperatorButton(action.code)) BitBtnOperClick(button);
+            break;
+        case KeyAction::None: break;
     }
 }
 
@@ -104,19 +108,33 @@ void TForm1::ButtonCyphClick(const QObject* sender) {
     });
 }
 
-void TForm1::BitBtnClearClick() { Guarded([&] { calc_.BitBtnClearClick(); }); }
+void TForm1::BitBtnClearClick() {
+    Guarded([&] { calc_.BitBtnClearClick(); });
+}
 
-void TForm1::RadioGroupDataSizeClick() { Guarded([&] { calc_.RadioGroupDataSizeClick(); }); }
+void TForm1::RadioGroupDataSizeClick() {
+    Guarded([&] { calc_.RadioGroupDataSizeClick(); });
+}
 
-void TForm1::RadioGroupDataTypeClick() { Guarded([&] { calc_.RadioGroupDataTypeClick(); }); }
+void TForm1::RadioGroupDataTypeClick() {
+    Guarded([&] { calc_.RadioGroupDataTypeClick(); });
+}
 
-void TForm1::BitBtnOperClick(const QObject* sender) { Guarded([&] { calc_.BitBtnOperClick(Tag(sender)); }); }
+void TForm1::BitBtnOperClick(const QObject* sender) {
+    Guarded([&] { calc_.BitBtnOperClick(Tag(sender)); });
+}
 
-void TForm1::BitBtnEqClick() { Guarded([&] { calc_.BitBtnEqClick(); }); }
+void TForm1::BitBtnEqClick() {
+    Guarded([&] { calc_.BitBtnEqClick(); });
+}
 
-void TForm1::ActionHexExecute(const QObject* sender) { Guarded([&] { dataType_->Set(Tag(sender)); }); }
+void TForm1::ActionHexExecute(const QObject* sender) {
+    Guarded([&] { dataType_->Set(Tag(sender)); });
+}
 
-void TForm1::BitBtnBackspaceClick() { Guarded([&] { calc_.BitBtnBackspaceClick(); }); }
+void TForm1::BitBtnBackspaceClick() {
+    Guarded([&] { calc_.BitBtnBackspaceClick(); });
+}
 
 void TForm1::FormShow() { FocusButtonPanel(); }
 

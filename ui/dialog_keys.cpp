@@ -35,21 +35,21 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (auto* button = qobject_cast<QPushButton*>(&control); button && modifiers == Qt::NoModifier) {
-            button->click();
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto* button = qobject_cast<QPushButton*>(&control); button && modifiers == Qt::NoModifier) {
+                button->click();
+                return true;
+            }
+            return false;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            if (modifiers & Qt::AltModifier) return false;
+            MoveFocus(control, key.key() == Qt::Key_Right || key.key() == Qt::Key_Down);
             return true;
-        }
-        return false;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        if (modifiers & Qt::AltModifier) return false;
-        MoveFocus(control, key.key() == Qt::Key_Right || key.key() == Qt::Key_Down);
-        return true;
-    default: return false;
+        default: return false;
     }
 }
 

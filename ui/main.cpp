@@ -33,7 +33,8 @@ int main(int argc, char* argv[]) {
     if (!HasDisplay(argc, argv)) {
         std::fputs(
             "ostracalc: no display. Start it on a desktop (DISPLAY or WAYLAND_DISPLAY set), or serve the window "
-            "over VNC with QT_QPA_PLATFORM=vnc:port=5900 and connect a VNC viewer to localhost:5900.\n",
+            "over VNC with QT_QPA_PLATFORM=vnc:port=5900 (no password, open on every network interface) and "
+            "connect a VNC viewer to localhost:5900.\n",
             stderr);
         return 1;
     }
