@@ -1,0 +1,437 @@
+// Keys typed through a real X server (Xvfb, started by the test command) with
+// XTest, into the real window: X server -> xcb -> Qt -> the key-release hook.
+// Most cases build the window in this process so they can watch its display
+// line and its boxes; the held key and the worked example also run against the
+// ostracalc program itself, read back through the X selection.
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+#include <QStandardPaths>
+#include <QtTest>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <xcb/xcb.h>
+// xcb's XKB header names a field `explicit`.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+
+#include "Unit1.h"
+#include "key_routing.h"
+#include "x11_keyboard.h"
+
+namespace {
+
+// Keycodes of Xvfb's default keyboard (evdev rules, US layout); initTestCase
+// checks the server agrees. xdotool takes a number of two digits or more as a
+// keycode, so keys are named by keycode (xdotool finds a keysym's key by itself
+// and adds modifiers to reach it, which would spoil the Num Lock cases); a
+// one-digit keycode would read as a digit, so Escape goes by its name.
+const QHash<QString, QString> kKeys = {
+    {"1", "10"},       {"2", "11"},     {"3", "12"},       {"4", "13"},      {"5", "14"},
+    {"6", "15"},       {"7", "16"},     {"8", "17"},       {"9", "18"},      {"0", "19"},
+    {"a", "38"},       {"b", "56"},     {"c", "54"},       {"d", "40"},      {"e", "26"},
+    {"f", "41"},       {"h", "43"},     {"kp0", "90"},     {"kp1", "87"},    {"kp2", "88"},
+    {"kp3", "89"},     {"kp7", "79"},   {"kpmul", "63"},   {"kpplus", "86"}, {"kpminus", "82"},
+    {"kpdiv", "106"},  {"kpenter", "104"}, {"enter", "36"}, {"esc", "Escape"}, {"backspace", "22"},
+    {"space", "65"},   {"shift", "50"}, {"ctrl", "37"},    {"alt", "64"},    {"capslock", "66"},
+    {"numlock", "77"}, {"f12", "96"},
+};
+constexpr quint32 kSentinelKeycode = 96;  // F12: routed, but runs nothing
+
+QString Key(const QString& name) {
+    const QString key = kKeys.value(name);
+    if (key.isEmpty()) qFatal("no key named %s", qPrintable(name));
+    return key;
+}
+
+quint32 Keycode(const QString& name) { return Key(name).toUInt(); }
+
+// "alt+shift+h": modifiers go down first and come up last, like a typist's.
+QStringList XdotoolArgs(const QStringList& chords) {
+    QStringList args;
+    for (const QString& chord : chords) {
+        const QStringList keys = chord.split('+');
+        for (const QString& key : keys) args << "keydown" << Key(key);
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it) args << "keyup" << Key(*it);
+    }
+    return args;
+}
+
+QStringList HoldArgs(const QString& key, double seconds) {
+    return {"keydown", Key(key), "sleep", QString::number(seconds), "keyup", Key(key)};
+}
+
+xcb_connection_t* Connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+quint8 LockedModifiers() {
+    xcb_connection_t* c = Connection();
+    xcb_xkb_get_state_reply_t* reply =
+        xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr);
+    const quint8 locked = reply ? reply->lockedMods : 0;
+    std::free(reply);
+    return locked;
+}
+
+// Key events as the platform hands them to the application: each one is sent
+// to its window first, once, whatever happens to it afterwards.
+class KeyProbe : public QObject {
+public:
+    struct Seen {
+        QEvent::Type type;
+        quint32 keycode;
+        bool autoRepeat;
+    };
+    QList<Seen> seen;
+
+    int Count(QEvent::Type type, quint32 keycode) const {
+        return int(std::count_if(seen.begin(), seen.end(),
+                                 [&](const Seen& s) { return s.type == type && s.keycode == keycode; }));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->isWindowType() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            seen.append({event->type(), key->nativeScanCode(), key->isAutoRepeat()});
+        }
+        return false;
+    }
+};
+
+// Counts the message boxes shown. The first one, once it has the keyboard,
+// gets the given keys from xdotool; any later one is a fault, closed at once
+// only so that the run ends, and so is a first one still open 10 s later.
+class BoxWatcher : public QObject {
+public:
+    int shown = 0;
+    QString firstText;
+    bool firstStayedOpen = false;
+    std::function<void()> onFirstBoxActive;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || event->type() != QEvent::Show) return false;
+        if (++shown == 1) {
+            firstText = box->text();
+            WhenActive(box);
+        } else {
+            QTimer::singleShot(0, box, &QDialog::reject);
+        }
+        return false;
+    }
+
+private:
+    void WhenActive(QMessageBox* box) {
+        QPointer<QMessageBox> guard(box);
+        QTimer::singleShot(20, this, [this, guard] {
+            if (!guard) return;
+            if (!guard->isActiveWindow()) return WhenActive(guard.data());
+            if (onFirstBoxActive) onFirstBoxActive();
+            QTimer::singleShot(10000, guard.data(), [this, guard] {
+                firstStayedOpen = true;
+                guard->reject();
+            });
+        });
+    }
+};
+
+}  // namespace
+
+class TestKeysEndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void keysEnterWhatTheirKeycapsShow_data();
+    void keysEnterWhatTheirKeycapsShow();
+    void heldKeyEntersOneDigit();
+    void errorBoxClosesForGood_data();
+    void errorBoxClosesForGood();
+    void mouseClickAtButtonPosition();
+    void programItself();
+
+private:
+    bool RunXdotool(const QStringList& args, QByteArray* output = nullptr);
+    void StartXdotool(const QStringList& args);
+    bool WaitForStartedXdotools();
+    bool Sync();
+    bool Type(const QStringList& chords) { return RunXdotool(XdotoolArgs(chords)) && Sync(); }
+    bool SetLock(const QString& key, quint8 modifierMask, bool on);
+    QString Display() const { return form_->findChild<QLineEdit*>("EditNumbers")->text(); }
+
+    std::unique_ptr<ostracalc::TForm1> form_;
+    KeyProbe probe_;
+    QList<QProcess*> started_;
+};
+
+void TestKeysEndToEnd::initTestCase() {
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is needed");
+    for (const auto& [name, level1] : std::initializer_list<std::pair<QString, quint32>>{
+             {"8", '8'}, {"a", 'a'}, {"kp1", 0xff9c}, {"alt", 0xffe9}, {"numlock", 0xff7f}, {"f12", 0xffc9}}) {
+        QCOMPARE(ostracalc::x11::KeymapKeysyms(Keycode(name), 0)[0], level1);
+    }
+    // What the program's start does.
+    QVERIFY(ostracalc::RequestDetectableAutoRepeat());
+
+    // A held key must repeat on this server, as on a desktop (xset r on).
+    xcb_connection_t* c = Connection();
+    const uint32_t on = XCB_AUTO_REPEAT_MODE_ON;
+    xcb_change_keyboard_control(c, XCB_KB_AUTO_REPEAT_MODE, &on);
+    xcb_get_keyboard_control_reply_t* control =
+        xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
+    QVERIFY(control);
+    const bool repeats = control->global_auto_repeat == XCB_AUTO_REPEAT_MODE_ON;
+    std::free(control);
+    QVERIFY(repeats);
+}
+
+void TestKeysEndToEnd::init() {
+    form_ = std::make_unique<ostracalc::TForm1>();
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    qApp->installEventFilter(&probe_);  // after the window's hook, so it sees events first
+    probe_.seen.clear();
+    QVERIFY(SetLock("numlock", XCB_MOD_MASK_2, false));
+    QVERIFY(SetLock("capslock", XCB_MOD_MASK_LOCK, false));
+}
+
+void TestKeysEndToEnd::cleanup() {
+    QVERIFY(WaitForStartedXdotools());
+    qApp->removeEventFilter(&probe_);
+    form_.reset();
+}
+
+bool TestKeysEndToEnd::RunXdotool(const QStringList& args, QByteArray* output) {
+    QProcess xdotool;
+    xdotool.start("xdotool", args);
+    if (!xdotool.waitForStarted(5000)) return false;
+    // The event loop keeps running meanwhile: the window must see each key as
+    // it comes, not a backlog once the typing is over.
+    QElapsedTimer clock;
+    clock.start();
+    while (xdotool.state() != QProcess::NotRunning && clock.elapsed() < 30000) QTest::qWait(5);
+    if (xdotool.state() != QProcess::NotRunning) return false;
+    if (output) *output = xdotool.readAllStandardOutput();
+    return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
+void TestKeysEndToEnd::StartXdotool(const QStringList& args) {
+    auto* xdotool = new QProcess(this);
+    started_ << xdotool;
+    xdotool->start("xdotool", args);
+}
+
+bool TestKeysEndToEnd::WaitForStartedXdotools() {
+    bool ok = true;
+    for (QProcess* xdotool : std::exchange(started_, {})) {
+        QElapsedTimer clock;
+        clock.start();
+        while (xdotool->state() != QProcess::NotRunning && clock.elapsed() < 30000) QTest::qWait(5);
+        ok = ok && xdotool->state() == QProcess::NotRunning && xdotool->exitCode() == 0;
+        delete xdotool;
+    }
+    return ok;
+}
+
+// Returns once the window has handled every key typed so far: a key typed
+// after them has come through. It is typed again if it went astray (a key
+// typed while a box is being raised goes to the window the box blocks).
+bool TestKeysEndToEnd::Sync() {
+    const int before = probe_.Count(QEvent::KeyRelease, kSentinelKeycode);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (!RunXdotool(XdotoolArgs({"f12"}))) return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 2000) {
+            if (probe_.Count(QEvent::KeyRelease, kSentinelKeycode) > before) return true;
+            QTest::qWait(5);
+        }
+    }
+    return false;
+}
+
+bool TestKeysEndToEnd::SetLock(const QString& key, quint8 modifierMask, bool on) {
+    if (bool(LockedModifiers() & modifierMask) != on && !Type({key})) return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (bool(LockedModifiers() & modifierMask) != on) {
+        if (clock.elapsed() > 5000) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+void TestKeysEndToEnd::keysEnterWhatTheirKeycapsShow_data() {
+    QTest::addColumn<bool>("numLock");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("display");
+
+    QTest::newRow("Shift+8") << false << QStringList{"alt+d", "shift+8"} << "8";
+    QTest::newRow("Ctrl+8, then 8") << false << QStringList{"alt+d", "ctrl+8", "8"} << "88";
+    QTest::newRow("Shift+A, then B under Caps Lock")
+        << false << QStringList{"alt+h", "shift+a", "capslock", "b", "capslock"} << "AB";
+    QTest::newRow("keypad digits, Num Lock on") << true << QStringList{"alt+d", "kp1", "kp2", "kp0"} << "120";
+    QTest::newRow("keypad digits, Num Lock off") << false << QStringList{"alt+d", "kp1", "kp2", "7"} << "7";
+    QTest::newRow("12 + 3 in Hex") << false << QStringList{"alt+h", "1", "2", "kpplus", "3", "enter"} << "15";
+    QTest::newRow("keypad * and keypad Enter") << false << QStringList{"alt+d", "6", "kpmul", "7", "kpenter"} << "42";
+    QTest::newRow("keypad - and /") << false << QStringList{"alt+d", "9", "kpminus", "3", "kpdiv", "2", "enter"} << "3";
+    QTest::newRow("Backspace") << false << QStringList{"alt+d", "1", "2", "backspace"} << "1";
+    QTest::newRow("Escape clears") << false << QStringList{"alt+d", "1", "2", "esc"} << "0";
+    QTest::newRow("Alt+H shows the value in Hex") << false << QStringList{"alt+d", "2", "5", "5", "alt+h"} << "FF";
+    QTest::newRow("Alt+Shift+H selects nothing")
+        << false << QStringList{"alt+d", "2", "5", "5", "alt+shift+h"} << "255";
+    QTest::newRow("D released with Alt held enters nothing") << false << QStringList{"alt+h", "1", "alt+d"} << "1";
+}
+
+void TestKeysEndToEnd::keysEnterWhatTheirKeycapsShow() {
+    QFETCH(bool, numLock);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, display);
+
+    QVERIFY(SetLock("numlock", XCB_MOD_MASK_2, numLock));
+    QVERIFY(Type(keys));
+    QCOMPARE(Display(), display);
+}
+
+void TestKeysEndToEnd::heldKeyEntersOneDigit() {
+    QVERIFY(Type({"alt+d"}));
+    const quint32 five = Keycode("5");
+    for (int round = 1; round <= 5; ++round) {
+        QVERIFY(Type({"esc"}));
+        probe_.seen.clear();
+        QVERIFY(RunXdotool({"keydown", Key("5")}));
+        QTest::qWait(1500);
+        // Acts on release only; and the server did repeat the key meanwhile.
+        QCOMPARE(Display(), QStringLiteral("0"));
+        QVERIFY2(probe_.Count(QEvent::KeyPress, five) >= 5,
+                 qPrintable(QString("presses: %1").arg(probe_.Count(QEvent::KeyPress, five))));
+        QVERIFY(RunXdotool({"keyup", Key("5")}));
+        QVERIFY(Sync());
+        QCOMPARE(Display(), QStringLiteral("5"));
+        // Detectable auto-repeat: no release at all came while it was held.
+        QCOMPARE(probe_.Count(QEvent::KeyRelease, five), 1);
+    }
+}
+
+void TestKeysEndToEnd::errorBoxClosesForGood_data() {
+    QTest::addColumn<QStringList>("closeWith");
+
+    QTest::newRow("Enter") << XdotoolArgs({"enter"});
+    QTest::newRow("keypad Enter") << XdotoolArgs({"kpenter"});
+    QTest::newRow("Escape") << XdotoolArgs({"esc"});
+    QTest::newRow("Space") << XdotoolArgs({"space"});
+    QTest::newRow("Enter held") << HoldArgs("enter", 1.0);
+}
+
+void TestKeysEndToEnd::errorBoxClosesForGood() {
+    QFETCH(QStringList, closeWith);
+
+    BoxWatcher boxes;
+    boxes.onFirstBoxActive = [&] { StartXdotool(closeWith); };
+    qApp->installEventFilter(&boxes);
+    const auto removeWatcher = qScopeGuard([&] { qApp->removeEventFilter(&boxes); });
+
+    QVERIFY(Type({"alt+d", "8", "kpdiv", "0", "enter"}));
+    QVERIFY(WaitForStartedXdotools());
+    QVERIFY(Sync());
+    QCOMPARE(boxes.shown, 1);
+    QCOMPARE(boxes.firstText, QStringLiteral("Division by zero."));
+    QVERIFY(!boxes.firstStayedOpen);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(Display(), QStringLiteral("0"));
+
+    // The division is still pending, and the window takes keys again. (No
+    // window manager runs here to give the window back the focus the box
+    // had, as a desktop's does.)
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(Type({"2", "enter"}));
+    QCOMPARE(Display(), QStringLiteral("4"));
+    QCOMPARE(boxes.shown, 1);
+}
+
+void TestKeysEndToEnd::mouseClickAtButtonPosition() {
+    QVERIFY(Type({"alt+d"}));
+    // "7" stands at (240, 80) on Panel3, which starts 97 pixels down the client area; 35 x 30.
+    const QPoint seven = form_->mapToGlobal(QPoint(0, 97) + QPoint(240, 80) + QPoint(17, 15));
+    QVERIFY(RunXdotool({"mousemove", "--sync", QString::number(seven.x()), QString::number(seven.y()), "click", "1"}));
+    QVERIFY(Sync());
+    QCOMPARE(Display(), QStringLiteral("7"));
+    QVERIFY(Type({"kpplus", "3", "enter"}));
+    QCOMPARE(Display(), QStringLiteral("10"));
+}
+
+// The program as started by users: its own start-up asks for detectable
+// auto-repeat. The display line is read by selecting it with the mouse
+// (triple click) and taking the X primary selection.
+void TestKeysEndToEnd::programItself() {
+    form_->hide();
+    QProcess program;
+    program.start(QStringLiteral(OSTRACALC_EXECUTABLE), QStringList{});
+    QVERIFY(program.waitForStarted());
+    const auto stop = qScopeGuard([&] {
+        program.terminate();
+        program.waitForFinished(5000);
+    });
+
+    QByteArray found;
+    QVERIFY(RunXdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(program.processId())}, &found));
+    const QString window = QString::fromLatin1(found).split('\n', Qt::SkipEmptyParts).value(0);
+    QVERIFY(!window.isEmpty());
+    QByteArray geometry;
+    QVERIFY(RunXdotool({"getwindowgeometry", "--shell", window}, &geometry));
+    QPoint origin;
+    for (const QByteArray& line : geometry.split('\n')) {
+        if (line.startsWith("X=")) origin.setX(line.mid(2).toInt());
+        if (line.startsWith("Y=")) origin.setY(line.mid(2).toInt());
+    }
+    QVERIFY(RunXdotool({"windowfocus", "--sync", window}));
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto readDisplay = [&]() -> QString {
+        const QString unread = QStringLiteral("(not selected)");
+        clipboard->setText(unread, QClipboard::Selection);
+        const QPoint line = origin + QPoint(6 + 20, 2 + 10);  // inside EditNumbers
+        if (!RunXdotool({"mousemove", "--sync", QString::number(line.x()), QString::number(line.y()), "click",
+                         "--repeat", "3", "--delay", "80", "1"}))
+            return {};
+        QElapsedTimer clock;
+        clock.start();
+        QString text = unread;
+        while (text == unread && clock.elapsed() < 10000) {
+            QTest::qWait(20);
+            text = clipboard->text(QClipboard::Selection);
+        }
+        return text;
+    };
+
+    QVERIFY(RunXdotool(XdotoolArgs({"alt+d"})));
+    for (int round = 1; round <= 3; ++round) {
+        QVERIFY(RunXdotool(XdotoolArgs({"esc"})));
+        QVERIFY(RunXdotool(HoldArgs("5", 1.5)));
+        QCOMPARE(readDisplay(), QStringLiteral("5"));
+    }
+    QVERIFY(RunXdotool(XdotoolArgs({"esc", "alt+h", "1", "2", "kpplus", "3", "enter"})));
+    QCOMPARE(readDisplay(), QStringLiteral("15"));
+}
+
+QTEST_MAIN(TestKeysEndToEnd)
+#include "tst_keys_e2e.moc"
