@@ -25,21 +25,21 @@ constexpr quint32 XSecondGroup = 1u << 13;
 
 using Keysyms = std::array<quint32, 4>;
 // What a US keyboard map holds for the keys used below (levels 1 and 2).
-constexpr Keysyms Us8{0x38, 0x2a, 0x38, 0x2a};             // 8 *
-constexpr Keysyms Us0{0x30, 0x29, 0x30, 0x29};             // 0 )
-constexpr Keysyms UsA{0x61, 0x41, 0x61, 0x41};             // a A
-constexpr Keysyms UsC{0x63, 0x43, 0x63, 0x43};             // c C
-constexpr Keysyms UsF{0x66, 0x46, 0x66, 0x46};             // f F
-constexpr Keysyms UsG{0x67, 0x47, 0x67, 0x47};             // g G
-constexpr Keysyms UsEqual{0x3d, 0x2b, 0x3d, 0x2b};         // = +
-constexpr Keysyms UsMinus{0x2d, 0x5f, 0x2d, 0x5f};         // - _
-constexpr Keysyms UsSlash{0x2f, 0x3f, 0x2f, 0x3f};         // / ?
-constexpr Keysyms UsKp1{0xff9c, 0xffb1, 0xff9c, 0xffb1};   // KP_End KP_1
-constexpr Keysyms UsKp5{0xff9d, 0xffb5, 0xff9d, 0xffb5};   // KP_Begin KP_5
-constexpr Keysyms UsKpDel{0xff9f, 0xffae, 0xff9f, 0xffae}; // KP_Delete KP_Decimal
-constexpr Keysyms FrAmpersand1{0x26, 0x31, 0x26, 0x31};    // & 1
-constexpr Keysyms FrUnderscore8{0x5f, 0x38, 0x5f, 0x38};   // _ 8
-constexpr Keysyms RuEfThenUsA{0x6c6, 0x6e6, 0x61, 0x41};   // Cyrillic ef, then the first group's a A
+constexpr Keysyms Us8{0x38, 0x2a, 0x38, 0x2a};              // 8 *
+constexpr Keysyms Us0{0x30, 0x29, 0x30, 0x29};              // 0 )
+constexpr Keysyms UsA{0x61, 0x41, 0x61, 0x41};              // a A
+constexpr Keysyms UsC{0x63, 0x43, 0x63, 0x43};              // c C
+constexpr Keysyms UsF{0x66, 0x46, 0x66, 0x46};              // f F
+constexpr Keysyms UsG{0x67, 0x47, 0x67, 0x47};              // g G
+constexpr Keysyms UsEqual{0x3d, 0x2b, 0x3d, 0x2b};          // = +
+constexpr Keysyms UsMinus{0x2d, 0x5f, 0x2d, 0x5f};          // - _
+constexpr Keysyms UsSlash{0x2f, 0x3f, 0x2f, 0x3f};          // / ?
+constexpr Keysyms UsKp1{0xff9c, 0xffb1, 0xff9c, 0xffb1};    // KP_End KP_1
+constexpr Keysyms UsKp5{0xff9d, 0xffb5, 0xff9d, 0xffb5};    // KP_Begin KP_5
+constexpr Keysyms UsKpDel{0xff9f, 0xffae, 0xff9f, 0xffae};  // KP_Delete KP_Decimal
+constexpr Keysyms FrAmpersand1{0x26, 0x31, 0x26, 0x31};     // & 1
+constexpr Keysyms FrUnderscore8{0x5f, 0x38, 0x5f, 0x38};    // _ 8
+constexpr Keysyms RuEfThenUsA{0x6c6, 0x6e6, 0x61, 0x41};    // Cyrillic ef, then the first group's a A
 
 KeyFields X11Key(int qtKey, Qt::KeyboardModifiers modifiers, quint32 keycode, quint32 keysym, quint32 state,
                  Keysyms keymap) {
@@ -133,7 +133,8 @@ void TestKeyMap::virtualKey_data() {
     QTest::newRow("x11: g") << X11Key(Qt::Key_G, {}, 42, 0x67, 0, UsG) << 71;
     QTest::newRow("x11: keypad 1, Num Lock on") << X11Keypad(Qt::Key_1, 87, 0xffb1, XNumLock, UsKp1) << 97;
     QTest::newRow("x11: keypad 1, Num Lock off") << X11Keypad(Qt::Key_End, 87, 0xff9c, 0, UsKp1) << 35;
-    QTest::newRow("x11: Shift+keypad 1, Num Lock on") << X11Keypad(Qt::Key_End, 87, 0xff9c, XNumLock | XShift, UsKp1) << 35;
+    QTest::newRow("x11: Shift+keypad 1, Num Lock on")
+        << X11Keypad(Qt::Key_End, 87, 0xff9c, XNumLock | XShift, UsKp1) << 35;
     QTest::newRow("x11: keypad 5, Num Lock off") << X11Keypad(Qt::Key_Clear, 84, 0xff9d, 0, UsKp5) << 12;
     QTest::newRow("x11: keypad 0, Num Lock on") << X11Keypad(Qt::Key_0, 90, 0xffb0, XNumLock, {}) << 96;
     QTest::newRow("x11: keypad 9, Num Lock on") << X11Keypad(Qt::Key_9, 81, 0xffb9, XNumLock, {}) << 105;
@@ -145,13 +146,15 @@ void TestKeyMap::virtualKey_data() {
     QTest::newRow("x11: Enter") << X11Key(Qt::Key_Return, {}, 36, 0xff0d, 0, {0xff0d, 0, 0xff0d, 0}) << 13;
     QTest::newRow("x11: keypad Enter") << X11Keypad(Qt::Key_Enter, 104, 0xff8d, 0, {0xff8d, 0, 0xff8d, 0}) << 13;
     QTest::newRow("x11: Escape") << X11Key(Qt::Key_Escape, {}, 9, 0xff1b, 0, {0xff1b, 0, 0xff1b, 0}) << 27;
-    QTest::newRow("x11: Backspace") << X11Key(Qt::Key_Backspace, {}, 22, 0xff08, 0, {0xff08, 0xff08, 0xff08, 0xff08}) << 8;
+    QTest::newRow("x11: Backspace") << X11Key(Qt::Key_Backspace, {}, 22, 0xff08, 0, {0xff08, 0xff08, 0xff08, 0xff08})
+                                    << 8;
     QTest::newRow("x11: main + (Shift+=)") << X11Key(Qt::Key_Plus, Qt::ShiftModifier, 21, 0x2b, XShift, UsEqual) << 187;
     QTest::newRow("x11: main -") << X11Key(Qt::Key_Minus, {}, 20, 0x2d, 0, UsMinus) << 189;
     QTest::newRow("x11: main /") << X11Key(Qt::Key_Slash, {}, 61, 0x2f, 0, UsSlash) << 191;
     // AZERTY types & and _ on the digit keys unshifted; Windows still names them 1 and 8.
     QTest::newRow("x11 azerty: & key") << X11Key(Qt::Key_Ampersand, {}, 10, 0x26, 0, FrAmpersand1) << 49;
-    QTest::newRow("x11 azerty: Shift+& key") << X11Key(Qt::Key_1, Qt::ShiftModifier, 10, 0x31, XShift, FrAmpersand1) << 49;
+    QTest::newRow("x11 azerty: Shift+& key")
+        << X11Key(Qt::Key_1, Qt::ShiftModifier, 10, 0x31, XShift, FrAmpersand1) << 49;
     QTest::newRow("x11 azerty: _ key") << X11Key(Qt::Key_Underscore, {}, 17, 0x5f, 0, FrUnderscore8) << 56;
     QTest::newRow("x11 us,ru: a key in the Russian group")
         << X11Key(0x424, {}, 38, 0x6c6, XSecondGroup, RuEfThenUsA) << 65;
@@ -187,7 +190,8 @@ void TestKeyMap::virtualKey_data() {
     QTest::newRow("synthetic: Escape") << SyntheticKey(Qt::Key_Escape) << 27;
     QTest::newRow("synthetic: Backspace") << SyntheticKey(Qt::Key_Backspace) << 8;
     QTest::newRow("synthetic: F1") << SyntheticKey(Qt::Key_F1) << 0;
-    QTest::newRow("synthetic on x11: keypad *") << SyntheticKey(Qt::Key_Asterisk, Qt::KeypadModifier, Platform::X11) << 106;
+    QTest::newRow("synthetic on x11: keypad *")
+        << SyntheticKey(Qt::Key_Asterisk, Qt::KeypadModifier, Platform::X11) << 106;
 }
 
 void TestKeyMap::virtualKey() {
@@ -324,8 +328,8 @@ void TestKeyMap::hookRoutesReleasesOnly_data() {
                                        << false << true << QList<int>{67};
     QTest::newRow("release of unmapped G") << release << int(Qt::Key_G) << none << false << true << QList<int>{71};
     QTest::newRow("release of unmapped F1") << release << int(Qt::Key_F1) << none << false << true << QList<int>{0};
-    QTest::newRow("release of Alt+D") << release << int(Qt::Key_D) << Qt::KeyboardModifiers(Qt::AltModifier)
-                                      << false << false << QList<int>{};
+    QTest::newRow("release of Alt+D") << release << int(Qt::Key_D) << Qt::KeyboardModifiers(Qt::AltModifier) << false
+                                      << false << QList<int>{};
     QTest::newRow("release of Alt+Shift+5")
         << release << int(Qt::Key_Percent) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << false
         << false << QList<int>{};
@@ -356,15 +360,22 @@ void TestKeyMap::hookLeavesModalBoxItsKeys_data() {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("releases");
 
-    QTest::newRow("no box") << "press release" << "R";
-    QTest::newRow("pressed and released in the box") << "open press release close" << "P";
-    QTest::newRow("pressed in the box, which closes on it") << "open press close release" << "C";
-    QTest::newRow("the key works again after that") << "open press close release press release" << "CR";
-    QTest::newRow("held after the box closed, repeating") << "open press close repeat repeat release" << "C";
-    QTest::newRow("pressed before the box, released in it") << "press open release close" << "P";
-    QTest::newRow("pressed before the box, released after it") << "press open close release" << "R";
-    QTest::newRow("box key finished in the box, then pressed again")
-        << "open press release close press release" << "PR";
+    QTest::newRow("no box") << "press release"
+                            << "R";
+    QTest::newRow("pressed and released in the box") << "open press release close"
+                                                     << "P";
+    QTest::newRow("pressed in the box, which closes on it") << "open press close release"
+                                                            << "C";
+    QTest::newRow("the key works again after that") << "open press close release press release"
+                                                    << "CR";
+    QTest::newRow("held after the box closed, repeating") << "open press close repeat repeat release"
+                                                          << "C";
+    QTest::newRow("pressed before the box, released in it") << "press open release close"
+                                                            << "P";
+    QTest::newRow("pressed before the box, released after it") << "press open close release"
+                                                               << "R";
+    QTest::newRow("box key finished in the box, then pressed again") << "open press release close press release"
+                                                                     << "PR";
 }
 
 void TestKeyMap::hookLeavesModalBoxItsKeys() {
@@ -411,8 +422,10 @@ void TestKeyMap::enterClosesErrorBoxForGood() {
         ++boxes;
         QMessageBox box(QMessageBox::Critical, "Ostracalc", "Division by zero.", QMessageBox::Ok);
         QTimer::singleShot(0, &box, [&box, again = boxes > 1] {
-            if (again) box.reject();  // only so that a failing run ends
-            else Deliver(&box, QEvent::KeyPress, Qt::Key_Return);
+            if (again)
+                box.reject();  // only so that a failing run ends
+            else
+                Deliver(&box, QEvent::KeyPress, Qt::Key_Return);
         });
         box.exec();
     });

@@ -3,6 +3,7 @@
 // Most cases build the window in this process so they can watch its display
 // line and its boxes; the held key and the worked example also run against the
 // ostracalc program itself, read back through the X selection.
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -11,15 +12,14 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
-#include <QTimer>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <utility>
-#include <xcb/xcb.h>
 // xcb's XKB header names a field `explicit`.
 #define explicit explicit_
 #include <xcb/xkb.h>
@@ -37,14 +37,13 @@ namespace {
 // and adds modifiers to reach it, which would spoil the Num Lock cases); a
 // one-digit keycode would read as a digit, so Escape goes by its name.
 const QHash<QString, QString> kKeys = {
-    {"1", "10"},       {"2", "11"},     {"3", "12"},       {"4", "13"},      {"5", "14"},
-    {"6", "15"},       {"7", "16"},     {"8", "17"},       {"9", "18"},      {"0", "19"},
-    {"a", "38"},       {"b", "56"},     {"c", "54"},       {"d", "40"},      {"e", "26"},
-    {"f", "41"},       {"h", "43"},     {"kp0", "90"},     {"kp1", "87"},    {"kp2", "88"},
-    {"kp3", "89"},     {"kp7", "79"},   {"kpmul", "63"},   {"kpplus", "86"}, {"kpminus", "82"},
-    {"kpdiv", "106"},  {"kpenter", "104"}, {"enter", "36"}, {"esc", "Escape"}, {"backspace", "22"},
-    {"space", "65"},   {"shift", "50"}, {"ctrl", "37"},    {"alt", "64"},    {"capslock", "66"},
-    {"numlock", "77"}, {"f12", "96"},
+    {"1", "10"},       {"2", "11"},      {"3", "12"},        {"4", "13"},     {"5", "14"},        {"6", "15"},
+    {"7", "16"},       {"8", "17"},      {"9", "18"},        {"0", "19"},     {"a", "38"},        {"b", "56"},
+    {"c", "54"},       {"d", "40"},      {"e", "26"},        {"f", "41"},     {"h", "43"},        {"kp0", "90"},
+    {"kp1", "87"},     {"kp2", "88"},    {"kp3", "89"},      {"kp7", "79"},   {"kpmul", "63"},    {"kpplus", "86"},
+    {"kpminus", "82"}, {"kpdiv", "106"}, {"kpenter", "104"}, {"enter", "36"}, {"esc", "Escape"},  {"backspace", "22"},
+    {"space", "65"},   {"shift", "50"},  {"ctrl", "37"},     {"alt", "64"},   {"capslock", "66"}, {"numlock", "77"},
+    {"f12", "96"},
 };
 constexpr quint32 kSentinelKeycode = 96;  // F12: routed, but runs nothing
 
@@ -194,8 +193,7 @@ void TestKeysEndToEnd::initTestCase() {
     xcb_connection_t* c = Connection();
     const uint32_t on = XCB_AUTO_REPEAT_MODE_ON;
     xcb_change_keyboard_control(c, XCB_KB_AUTO_REPEAT_MODE, &on);
-    xcb_get_keyboard_control_reply_t* control =
-        xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
+    xcb_get_keyboard_control_reply_t* control = xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
     QVERIFY(control);
     const bool repeats = control->global_auto_repeat == XCB_AUTO_REPEAT_MODE_ON;
     std::free(control);

@@ -44,11 +44,11 @@ namespace xk {
 constexpr quint32 BackSpace = 0xff08, Tab = 0xff09, Return = 0xff0d, Escape = 0xff1b, Delete = 0xffff;
 constexpr quint32 Home = 0xff50, Left = 0xff51, Up = 0xff52, Right = 0xff53, Down = 0xff54, Prior = 0xff55,
                   Next = 0xff56, End = 0xff57, Insert = 0xff63;
-constexpr quint32 KpEnter = 0xff8d, KpHome = 0xff95, KpLeft = 0xff96, KpUp = 0xff97, KpRight = 0xff98,
-                  KpDown = 0xff99, KpPrior = 0xff9a, KpNext = 0xff9b, KpEnd = 0xff9c, KpBegin = 0xff9d,
-                  KpInsert = 0xff9e, KpDelete = 0xff9f;
-constexpr quint32 KpMultiply = 0xffaa, KpAdd = 0xffab, KpSeparator = 0xffac, KpSubtract = 0xffad,
-                  KpDecimal = 0xffae, KpDivide = 0xffaf, Kp0 = 0xffb0, Kp9 = 0xffb9;
+constexpr quint32 KpEnter = 0xff8d, KpHome = 0xff95, KpLeft = 0xff96, KpUp = 0xff97, KpRight = 0xff98, KpDown = 0xff99,
+                  KpPrior = 0xff9a, KpNext = 0xff9b, KpEnd = 0xff9c, KpBegin = 0xff9d, KpInsert = 0xff9e,
+                  KpDelete = 0xff9f;
+constexpr quint32 KpMultiply = 0xffaa, KpAdd = 0xffab, KpSeparator = 0xffac, KpSubtract = 0xffad, KpDecimal = 0xffae,
+                  KpDivide = 0xffaf, Kp0 = 0xffb0, Kp9 = 0xffb9;
 constexpr bool IsKeypad(quint32 sym) { return sym >= 0xff80 && sym <= 0xffbd; }
 }  // namespace xk
 
@@ -57,25 +57,25 @@ constexpr bool IsKeypad(quint32 sym) { return sym >= 0xff80 && sym <= 0xffbd; }
 int FromKeypadKeysym(quint32 sym) {
     if (sym >= xk::Kp0 && sym <= xk::Kp9) return VkNumpad0 + int(sym - xk::Kp0);
     switch (sym) {
-    case xk::KpEnter: return VkReturn;
-    case xk::KpMultiply: return VkMultiply;
-    case xk::KpAdd: return VkAdd;
-    case xk::KpSeparator: return VkSeparator;
-    case xk::KpSubtract: return VkSubtract;
-    case xk::KpDecimal: return VkDecimal;
-    case xk::KpDivide: return VkDivide;
-    case xk::KpHome: return VkHome;
-    case xk::KpLeft: return VkLeft;
-    case xk::KpUp: return VkUp;
-    case xk::KpRight: return VkRight;
-    case xk::KpDown: return VkDown;
-    case xk::KpPrior: return VkPrior;
-    case xk::KpNext: return VkNext;
-    case xk::KpEnd: return VkEnd;
-    case xk::KpBegin: return VkClear;
-    case xk::KpInsert: return VkInsert;
-    case xk::KpDelete: return VkDelete;
-    default: return 0;
+        case xk::KpEnter: return VkReturn;
+        case xk::KpMultiply: return VkMultiply;
+        case xk::KpAdd: return VkAdd;
+        case xk::KpSeparator: return VkSeparator;
+        case xk::KpSubtract: return VkSubtract;
+        case xk::KpDecimal: return VkDecimal;
+        case xk::KpDivide: return VkDivide;
+        case xk::KpHome: return VkHome;
+        case xk::KpLeft: return VkLeft;
+        case xk::KpUp: return VkUp;
+        case xk::KpRight: return VkRight;
+        case xk::KpDown: return VkDown;
+        case xk::KpPrior: return VkPrior;
+        case xk::KpNext: return VkNext;
+        case xk::KpEnd: return VkEnd;
+        case xk::KpBegin: return VkClear;
+        case xk::KpInsert: return VkInsert;
+        case xk::KpDelete: return VkDelete;
+        default: return 0;
     }
 }
 
@@ -85,27 +85,27 @@ int FromKeymapKeysym(quint32 sym) {
     if (sym >= 'A' && sym <= 'Z') return int(sym);
     if (sym >= 'a' && sym <= 'z') return int(sym - 'a' + 'A');
     switch (sym) {
-    case xk::BackSpace: return VkBack;
-    case xk::Tab: return VkTab;
-    case xk::Return: return VkReturn;
-    case xk::Escape: return VkEscape;
-    case ' ': return VkSpace;
-    case xk::Home: return VkHome;
-    case xk::Left: return VkLeft;
-    case xk::Up: return VkUp;
-    case xk::Right: return VkRight;
-    case xk::Down: return VkDown;
-    case xk::Prior: return VkPrior;
-    case xk::Next: return VkNext;
-    case xk::End: return VkEnd;
-    case xk::Insert: return VkInsert;
-    case xk::Delete: return VkDelete;
-    case '=': return VkOemPlus;
-    case ',': return VkOemComma;
-    case '-': return VkOemMinus;
-    case '.': return VkOemPeriod;
-    case '/': return VkOem2;
-    default: return 0;
+        case xk::BackSpace: return VkBack;
+        case xk::Tab: return VkTab;
+        case xk::Return: return VkReturn;
+        case xk::Escape: return VkEscape;
+        case ' ': return VkSpace;
+        case xk::Home: return VkHome;
+        case xk::Left: return VkLeft;
+        case xk::Up: return VkUp;
+        case xk::Right: return VkRight;
+        case xk::Down: return VkDown;
+        case xk::Prior: return VkPrior;
+        case xk::Next: return VkNext;
+        case xk::End: return VkEnd;
+        case xk::Insert: return VkInsert;
+        case xk::Delete: return VkDelete;
+        case '=': return VkOemPlus;
+        case ',': return VkOemComma;
+        case '-': return VkOemMinus;
+        case '.': return VkOemPeriod;
+        case '/': return VkOem2;
+        default: return 0;
     }
 }
 
@@ -130,31 +130,31 @@ int FromQtKey(const KeyFields& f) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? VkNumpad0 + (key - Qt::Key_0) : key;
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
     switch (key) {
-    case Qt::Key_Asterisk: return keypad ? VkMultiply : 0;
-    case Qt::Key_Plus: return keypad ? VkAdd : VkOemPlus;
-    case Qt::Key_Minus: return keypad ? VkSubtract : VkOemMinus;
-    case Qt::Key_Slash: return keypad ? VkDivide : VkOem2;
-    case Qt::Key_Period: return keypad ? VkDecimal : VkOemPeriod;
-    case Qt::Key_Comma: return keypad ? VkSeparator : VkOemComma;
-    case Qt::Key_Equal: return VkOemPlus;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VkReturn;
-    case Qt::Key_Escape: return VkEscape;
-    case Qt::Key_Backspace: return VkBack;
-    case Qt::Key_Tab: return VkTab;
-    case Qt::Key_Space: return VkSpace;
-    case Qt::Key_Clear: return VkClear;
-    case Qt::Key_Home: return VkHome;
-    case Qt::Key_End: return VkEnd;
-    case Qt::Key_PageUp: return VkPrior;
-    case Qt::Key_PageDown: return VkNext;
-    case Qt::Key_Left: return VkLeft;
-    case Qt::Key_Up: return VkUp;
-    case Qt::Key_Right: return VkRight;
-    case Qt::Key_Down: return VkDown;
-    case Qt::Key_Insert: return VkInsert;
-    case Qt::Key_Delete: return VkDelete;
-    default: return 0;
+        case Qt::Key_Asterisk: return keypad ? VkMultiply : 0;
+        case Qt::Key_Plus: return keypad ? VkAdd : VkOemPlus;
+        case Qt::Key_Minus: return keypad ? VkSubtract : VkOemMinus;
+        case Qt::Key_Slash: return keypad ? VkDivide : VkOem2;
+        case Qt::Key_Period: return keypad ? VkDecimal : VkOemPeriod;
+        case Qt::Key_Comma: return keypad ? VkSeparator : VkOemComma;
+        case Qt::Key_Equal: return VkOemPlus;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return VkReturn;
+        case Qt::Key_Escape: return VkEscape;
+        case Qt::Key_Backspace: return VkBack;
+        case Qt::Key_Tab: return VkTab;
+        case Qt::Key_Space: return VkSpace;
+        case Qt::Key_Clear: return VkClear;
+        case Qt::Key_Home: return VkHome;
+        case Qt::Key_End: return VkEnd;
+        case Qt::Key_PageUp: return VkPrior;
+        case Qt::Key_PageDown: return VkNext;
+        case Qt::Key_Left: return VkLeft;
+        case Qt::Key_Up: return VkUp;
+        case Qt::Key_Right: return VkRight;
+        case Qt::Key_Down: return VkDown;
+        case Qt::Key_Insert: return VkInsert;
+        case Qt::Key_Delete: return VkDelete;
+        default: return 0;
     }
 }
 
@@ -175,23 +175,23 @@ KeyAction KeyActionFor(int virtualKey) {
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'F')) return {KeyAction::Digit, vk};
     if (vk >= VkNumpad0 && vk <= VkNumpad0 + 9) return {KeyAction::Digit, vk - 48};
     switch (vk) {
-    case VkMultiply: return {KeyAction::Operator, 7};
-    case VkAdd: return {KeyAction::Operator, 5};
-    case VkSubtract: return {KeyAction::Operator, 6};
-    case VkDivide: return {KeyAction::Operator, 8};
-    default: return {};
+        case VkMultiply: return {KeyAction::Operator, 7};
+        case VkAdd: return {KeyAction::Operator, 5};
+        case VkSubtract: return {KeyAction::Operator, 6};
+        case VkDivide: return {KeyAction::Operator, 8};
+        default: return {};
     }
 }
 
 int VirtualKeyFor(const KeyFields& fields) {
     switch (fields.platform) {
-    case KeyFields::Platform::X11:
-        if (fields.nativeScanCode != 0) return FromX11(fields);
-        break;
-    case KeyFields::Platform::Windows:
-        if (fields.nativeVirtualKey != 0) return int(fields.nativeVirtualKey);
-        break;
-    case KeyFields::Platform::Other: break;
+        case KeyFields::Platform::X11:
+            if (fields.nativeScanCode != 0) return FromX11(fields);
+            break;
+        case KeyFields::Platform::Windows:
+            if (fields.nativeVirtualKey != 0) return int(fields.nativeVirtualKey);
+            break;
+        case KeyFields::Platform::Other: break;
     }
     return FromQtKey(fields);
 }

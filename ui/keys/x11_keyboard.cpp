@@ -4,13 +4,13 @@
 
 #ifdef OSTRACALC_HAVE_XKB
 
+#include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <cstdlib>
-#include <xcb/xcb.h>
 // xcb's XKB header names a field `explicit`.
 #define explicit explicit_
 #include <xcb/xkb.h>
@@ -29,8 +29,7 @@ xcb_connection_t* X11Connection() {
 
 bool SetUpXkb(xcb_connection_t* connection, uint8_t* eventBase) {
     return xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                       XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, eventBase,
-                                       nullptr) != 0;
+                                       XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, eventBase, nullptr) != 0;
 }
 
 // The server's keyboard map, read once and again after the server says it
