@@ -80,10 +80,10 @@ std::string RefBinText(std::int64_t v, std::int32_t bitCount) {
 
 std::string RefText(std::int64_t v, int displayType, std::int32_t bitCount) {
     switch (displayType) {
-    case Olp: return RefOlpText(static_cast<std::uint16_t>(v));
-    case Hex: return RefHexText(v);
-    case Dec: return RefDecText(v);
-    default: return RefBinText(v, bitCount);
+        case Olp: return RefOlpText(static_cast<std::uint16_t>(v));
+        case Hex: return RefHexText(v);
+        case Dec: return RefDecText(v);
+        default: return RefBinText(v, bitCount);
     }
 }
 
@@ -133,10 +133,10 @@ std::optional<std::int64_t> RefDecRead(std::string_view text) {
 std::int64_t RefMask(std::int64_t v, int dataSize) {
     const auto bits = static_cast<u64>(v);
     switch (dataSize) {
-    case DWord: return static_cast<std::int64_t>(bits & 0xFFFFFFFFu);
-    case Word: return static_cast<std::int64_t>(bits & 0xFFFFu);
-    case Byte: return static_cast<std::int64_t>(bits & 0xFFu);
-    default: return v;
+        case DWord: return static_cast<std::int64_t>(bits & 0xFFFFFFFFu);
+        case Word: return static_cast<std::int64_t>(bits & 0xFFFFu);
+        case Byte: return static_cast<std::int64_t>(bits & 0xFFu);
+        default: return v;
     }
 }
 
@@ -154,25 +154,25 @@ std::int64_t RefEvaluate(std::int32_t op, std::int64_t a, std::int64_t b, int da
     const bool left = op == ostracalc::OpRol;
     constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
     switch (op) {
-    case ostracalc::OpRor:
-    case ostracalc::OpRol:
-        switch (dataSize) {
-        case QWord: return RefRotate<std::uint64_t>(left, a, b);
-        case DWord: return RefRotate<std::uint32_t>(left, a, b);
-        case Word: return RefRotate<std::uint16_t>(left, a, b);
-        default: return RefRotate<std::uint8_t>(left, a, b);
-        }
-    case ostracalc::OpAnd: return static_cast<std::int64_t>(ua & ub);
-    case ostracalc::OpOr: return static_cast<std::int64_t>(ua | ub);
-    case ostracalc::OpXor: return static_cast<std::int64_t>(ua ^ ub);
-    case ostracalc::OpPlus: return static_cast<std::int64_t>(ua + ub);
-    case ostracalc::OpMinus: return static_cast<std::int64_t>(ua - ub);
-    case ostracalc::OpMult: return static_cast<std::int64_t>(ua * ub);
-    // The machine's division truncates toward zero too; only the smallest value by -1
-    // overflows it, and the calculator wraps that quotient to itself with remainder 0.
-    case ostracalc::OpDiv: return a == kMin && b == -1 ? kMin : a / b;
-    case ostracalc::OpMod: return a == kMin && b == -1 ? 0 : a % b;
-    default: return b;
+        case ostracalc::OpRor:
+        case ostracalc::OpRol:
+            switch (dataSize) {
+                case QWord: return RefRotate<std::uint64_t>(left, a, b);
+                case DWord: return RefRotate<std::uint32_t>(left, a, b);
+                case Word: return RefRotate<std::uint16_t>(left, a, b);
+                default: return RefRotate<std::uint8_t>(left, a, b);
+            }
+        case ostracalc::OpAnd: return static_cast<std::int64_t>(ua & ub);
+        case ostracalc::OpOr: return static_cast<std::int64_t>(ua | ub);
+        case ostracalc::OpXor: return static_cast<std::int64_t>(ua ^ ub);
+        case ostracalc::OpPlus: return static_cast<std::int64_t>(ua + ub);
+        case ostracalc::OpMinus: return static_cast<std::int64_t>(ua - ub);
+        case ostracalc::OpMult: return static_cast<std::int64_t>(ua * ub);
+        // The machine's division truncates toward zero too; only the smallest value by -1
+        // overflows it, and the calculator wraps that quotient to itself with remainder 0.
+        case ostracalc::OpDiv: return a == kMin && b == -1 ? kMin : a / b;
+        case ostracalc::OpMod: return a == kMin && b == -1 ? 0 : a % b;
+        default: return b;
     }
 }
 
@@ -196,10 +196,10 @@ struct Model {
     void ReadEntryText() {
         std::optional<std::int64_t> read;
         switch (displayType) {
-        case Olp: read = RefOlpRead(state.EntryText); break;
-        case Hex: read = RefHexRead(state.EntryText); break;
-        case Dec: read = RefDecRead(state.EntryText); break;
-        default: read = RefBinRead(state.EntryText); break;
+            case Olp: read = RefOlpRead(state.EntryText); break;
+            case Hex: read = RefHexRead(state.EntryText); break;
+            case Dec: read = RefDecRead(state.EntryText); break;
+            default: read = RefBinRead(state.EntryText); break;
         }
         if (read) state.CurrentValue = *read;  // a failed read leaves the value alone
     }
@@ -215,26 +215,26 @@ struct Model {
         const auto c = static_cast<char>(code);
         const std::size_t length = state.EntryText.size();
         switch (displayType) {
-        case Olp:
-            if (length < 5) state.EntryText += c;
-            ReadEntryText();
-            break;
-        case Hex:
-            if (length < static_cast<std::size_t>(state.HexDigitLimit)) state.EntryText += c;
-            ReadEntryText();
-            break;
-        case Dec:
-            if (c >= '0' && c <= '9') {
-                state.EntryText += c;
+            case Olp:
+                if (length < 5) state.EntryText += c;
                 ReadEntryText();
-            }
-            break;
-        default:
-            if (c == '0' || c == '1') {
-                state.EntryText += c;
+                break;
+            case Hex:
+                if (length < static_cast<std::size_t>(state.HexDigitLimit)) state.EntryText += c;
                 ReadEntryText();
-            }
-            break;
+                break;
+            case Dec:
+                if (c >= '0' && c <= '9') {
+                    state.EntryText += c;
+                    ReadEntryText();
+                }
+                break;
+            default:
+                if (c == '0' || c == '1') {
+                    state.EntryText += c;
+                    ReadEntryText();
+                }
+                break;
         }
         Show();
         focusMoved = true;
@@ -311,17 +311,17 @@ struct Action {
 
 std::int32_t OperatorCode(std::uint8_t byte) {
     switch (byte) {
-    case 'r': return ostracalc::OpRor;
-    case 'l': return ostracalc::OpRol;
-    case '&': return ostracalc::OpAnd;
-    case '|': return ostracalc::OpOr;
-    case '^': return ostracalc::OpXor;
-    case '+': return ostracalc::OpPlus;
-    case '-': return ostracalc::OpMinus;
-    case '*': return ostracalc::OpMult;
-    case '/': return ostracalc::OpDiv;
-    case '%': return ostracalc::OpMod;
-    default: return -1;
+        case 'r': return ostracalc::OpRor;
+        case 'l': return ostracalc::OpRol;
+        case '&': return ostracalc::OpAnd;
+        case '|': return ostracalc::OpOr;
+        case '^': return ostracalc::OpXor;
+        case '+': return ostracalc::OpPlus;
+        case '-': return ostracalc::OpMinus;
+        case '*': return ostracalc::OpMult;
+        case '/': return ostracalc::OpDiv;
+        case '%': return ostracalc::OpMod;
+        default: return -1;
     }
 }
 
@@ -334,17 +334,17 @@ public:
         const std::uint8_t byte = data_[pos_++];
         if (const std::int32_t op = OperatorCode(byte); op >= 0) return Action{Kind::Operator, op};
         switch (byte) {
-        case '=': return Action{Kind::Equals};
-        case 'c': return Action{Kind::Clear};
-        case '<': return Action{Kind::Backspace};
-        case 't': return Action{Kind::DataType, NextByte() % 4};
-        case 'z': return Action{Kind::DataSize, NextByte() % 4};
-        case 'k': {
-            std::uint32_t code = 0;
-            for (int shift = 0; shift < 32; shift += 8) code |= static_cast<std::uint32_t>(NextByte()) << shift;
-            return Action{Kind::Digit, static_cast<std::int32_t>(code)};
-        }
-        default: return Action{Kind::Digit, byte};
+            case '=': return Action{Kind::Equals};
+            case 'c': return Action{Kind::Clear};
+            case '<': return Action{Kind::Backspace};
+            case 't': return Action{Kind::DataType, NextByte() % 4};
+            case 'z': return Action{Kind::DataSize, NextByte() % 4};
+            case 'k': {
+                std::uint32_t code = 0;
+                for (int shift = 0; shift < 32; shift += 8) code |= static_cast<std::uint32_t>(NextByte()) << shift;
+                return Action{Kind::Digit, static_cast<std::int32_t>(code)};
+            }
+            default: return Action{Kind::Digit, byte};
         }
     }
 
@@ -358,13 +358,13 @@ private:
 
 std::string Describe(const Action& a) {
     switch (a.kind) {
-    case Kind::Digit: return "EnterDigit(" + std::to_string(a.arg) + ")";
-    case Kind::Operator: return "BitBtnOperClick(" + std::to_string(a.arg) + ")";
-    case Kind::Equals: return "BitBtnEqClick";
-    case Kind::Clear: return "BitBtnClearClick";
-    case Kind::Backspace: return "BitBtnBackspaceClick";
-    case Kind::DataType: return "choose display type " + std::to_string(a.arg);
-    case Kind::DataSize: return "choose data size " + std::to_string(a.arg);
+        case Kind::Digit: return "EnterDigit(" + std::to_string(a.arg) + ")";
+        case Kind::Operator: return "BitBtnOperClick(" + std::to_string(a.arg) + ")";
+        case Kind::Equals: return "BitBtnEqClick";
+        case Kind::Clear: return "BitBtnClearClick";
+        case Kind::Backspace: return "BitBtnBackspaceClick";
+        case Kind::DataType: return "choose display type " + std::to_string(a.arg);
+        case Kind::DataSize: return "choose data size " + std::to_string(a.arg);
     }
     return "?";
 }
@@ -379,10 +379,10 @@ std::string Dump(const CalcState& s) {
 // The text the core's own forms give for the value, as ShowValue would write it.
 std::string CoreText(const CalcState& s, int displayType) {
     switch (displayType) {
-    case Olp: return ostracalc::FormatOlp(static_cast<std::uint16_t>(s.CurrentValue));
-    case Hex: return ostracalc::FormatHex(s.CurrentValue);
-    case Dec: return ostracalc::FormatDec(s.CurrentValue);
-    default: return ostracalc::FormatBin(s.CurrentValue, s.BitCount);
+        case Olp: return ostracalc::FormatOlp(static_cast<std::uint16_t>(s.CurrentValue));
+        case Hex: return ostracalc::FormatHex(s.CurrentValue);
+        case Dec: return ostracalc::FormatDec(s.CurrentValue);
+        default: return ostracalc::FormatBin(s.CurrentValue, s.BitCount);
     }
 }
 
@@ -400,8 +400,7 @@ public:
 private:
     [[noreturn]] void Fail(const char* what, const std::string& detail) {
         const std::string action = step_ == 0 ? "start" : Describe(action_);
-        std::fprintf(stderr, "\nfuzz_calculator: step %zu (%s): %s\n%s\n", step_, action.c_str(), what,
-                     detail.c_str());
+        std::fprintf(stderr, "\nfuzz_calculator: step %zu (%s): %s\n%s\n", step_, action.c_str(), what, detail.c_str());
         std::abort();
     }
 
@@ -427,34 +426,34 @@ private:
         bool expectThrow = false;
         try {
             switch (action.kind) {
-            case Kind::Digit:
-                model_.EnterDigit(action.arg);
-                w_.calc.EnterDigit(action.arg);
-                break;
-            case Kind::Operator:
-                expectThrow = !model_.Operator(action.arg);
-                w_.calc.BitBtnOperClick(action.arg);
-                break;
-            case Kind::Equals:
-                expectThrow = !model_.Equals();
-                w_.calc.BitBtnEqClick();
-                break;
-            case Kind::Clear:
-                model_.Clear();
-                w_.calc.BitBtnClearClick();
-                break;
-            case Kind::Backspace:
-                model_.Backspace();
-                w_.calc.BitBtnBackspaceClick();
-                break;
-            case Kind::DataType:
-                model_.ChooseDataType(action.arg);
-                w_.ChooseDataType(action.arg);
-                break;
-            case Kind::DataSize:
-                model_.ChooseDataSize(action.arg);
-                w_.ChooseDataSize(action.arg);
-                break;
+                case Kind::Digit:
+                    model_.EnterDigit(action.arg);
+                    w_.calc.EnterDigit(action.arg);
+                    break;
+                case Kind::Operator:
+                    expectThrow = !model_.Operator(action.arg);
+                    w_.calc.BitBtnOperClick(action.arg);
+                    break;
+                case Kind::Equals:
+                    expectThrow = !model_.Equals();
+                    w_.calc.BitBtnEqClick();
+                    break;
+                case Kind::Clear:
+                    model_.Clear();
+                    w_.calc.BitBtnClearClick();
+                    break;
+                case Kind::Backspace:
+                    model_.Backspace();
+                    w_.calc.BitBtnBackspaceClick();
+                    break;
+                case Kind::DataType:
+                    model_.ChooseDataType(action.arg);
+                    w_.ChooseDataType(action.arg);
+                    break;
+                case Kind::DataSize:
+                    model_.ChooseDataSize(action.arg);
+                    w_.ChooseDataSize(action.arg);
+                    break;
             }
         } catch (const ostracalc::DivisionByZero&) {
             threw = true;
