@@ -1,8 +1,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QVarLengthArray>
 #include <QWindow>
-#include <set>
+#include <algorithm>
 
 #include "key_routing.h"
 
@@ -17,12 +18,33 @@ quint64 PhysicalKey(const KeyFields& fields) {
     return keypad | quint32(fields.qtKey);
 }
 
+// A few keys at a time, kept without touching the heap on the key path.
+class KeySet {
+public:
+    bool Insert(quint64 key) {
+        if (Contains(key)) return false;
+        keys_.append(key);
+        return true;
+    }
+    bool Erase(quint64 key) {
+        const auto it = std::find(keys_.begin(), keys_.end(), key);
+        if (it == keys_.end()) return false;
+        keys_.erase(it);
+        return true;
+    }
+    bool Contains(quint64 key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+    void Clear() { keys_.clear(); }
+
+private:
+    QVarLengthArray<quint64, 16> keys_;
+};
+
 }  // namespace
 
 struct KeyReleaseHook::Private {
     std::function<void(int)> onRelease;
-    std::set<quint64> down;          // pressed and not yet released
-    std::set<quint64> pressedInBox;  // last pressed while a modal box was open
+    KeySet down;          // pressed and not yet released
+    KeySet pressedInBox;  // last pressed while a modal box was open
 };
 
 KeyReleaseHook::KeyReleaseHook(std::function<void(int virtualKey)> onRelease, QObject* parent)
@@ -40,7 +62,7 @@ bool KeyReleaseHook::eventFilter(QObject*, QEvent* event) {
     // Releases made while another program had the keyboard never come here.
     if (type == QEvent::ApplicationStateChange &&
         static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
-        d->down.clear();
+        d->down.Clear();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const KeyFields fields = KeyFieldsOf(key);
@@ -52,19 +74,19 @@ bool KeyReleaseHook::eventFilter(QObject*, QEvent* event) {
         // With detectable auto-repeat a held key sends presses that nobody marks
         // as repeats; a key already down is one. Only a fresh press outside the
         // box gives the key back to the calculator.
-        const bool fresh = d->down.insert(id).second && !key.isAutoRepeat();
+        const bool fresh = d->down.Insert(id) && !key.isAutoRepeat();
         if (boxOpen)
-            d->pressedInBox.insert(id);
+            d->pressedInBox.Insert(id);
         else if (fresh)
-            d->pressedInBox.erase(id);
+            d->pressedInBox.Erase(id);
         return false;
     }
 
     const bool alt = key.modifiers().testFlag(Qt::AltModifier);
     if (key.isAutoRepeat()) return !alt && !boxOpen;  // the key is still down: no release happened
 
-    d->down.erase(id);
-    const bool pressWentToBox = d->pressedInBox.erase(id) > 0;
+    d->down.Erase(id);
+    const bool pressWentToBox = d->pressedInBox.Erase(id);
     if (alt || boxOpen) return false;
     // The Enter that closed the box must not run "=" again and reopen it.
     if (pressWentToBox) return true;
