@@ -45,10 +45,10 @@ void Calculator::BitBtnClearClick() {
 
 void Calculator::ShowValue(std::int64_t value) {
     switch (window_.DataTypeIndex()) {
-    case Olp: window_.SetDisplayText(FormatOlp(static_cast<std::uint16_t>(value))); break;
-    case Hex: window_.SetDisplayText(FormatHex(value)); break;
-    case Dec: window_.SetDisplayText(FormatDec(value)); break;
-    case Bin: window_.SetDisplayText(FormatBin(value, state_.BitCount)); break;
+    case Olp: window_.SetDisplayText(OlpText(static_cast<std::uint16_t>(value)).View()); break;
+    case Hex: window_.SetDisplayText(HexText(value).View()); break;
+    case Dec: window_.SetDisplayText(DecText(value).View()); break;
+    case Bin: window_.SetDisplayText(BinText(value, state_.BitCount).View()); break;
     default: break;
     }
 }

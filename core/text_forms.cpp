@@ -21,16 +21,19 @@ char NibbleToLetter(std::uint16_t n) {
     return static_cast<char>(n);
 }
 
-std::string FormatOlp(std::uint16_t value) {
+ValueText OlpText(std::uint16_t value) {
     // Shift and width of each field, from the most significant end.
     static constexpr std::array<std::array<int, 2>, 5> kFields{{{13, 3}, {10, 3}, {8, 2}, {4, 4}, {0, 4}}};
-    std::string text(5, '0');
+    ValueText text;
     for (std::size_t i = 0; i < kFields.size(); ++i) {
         const auto field = static_cast<std::uint16_t>((value >> kFields[i][0]) & ((1u << kFields[i][1]) - 1));
-        text[i] = field < 10 ? static_cast<char>('0' + field) : NibbleToLetter(field);
+        text.chars[i] = field < 10 ? static_cast<char>('0' + field) : NibbleToLetter(field);
     }
+    text.last = kFields.size();
     return text;
 }
+
+std::string FormatOlp(std::uint16_t value) { return std::string(OlpText(value).View()); }
 
 std::int32_t ParseOlp(std::string_view text) {
     static constexpr std::array<std::int32_t, 5> kWeights{1, 16, 256, 1024, 8192};
@@ -44,42 +47,49 @@ std::int32_t ParseOlp(std::string_view text) {
     return sum;
 }
 
-std::string FormatHex(std::int64_t value) {
+ValueText HexText(std::int64_t value) {
     auto bits = static_cast<std::uint64_t>(value);
-    char buffer[16];
-    char* end = buffer + sizeof buffer;
-    char* p = end;
+    ValueText text;
+    text.first = text.last = text.chars.size();
     do {
-        *--p = kHexDigits[bits & 0xF];
+        text.chars[--text.first] = kHexDigits[bits & 0xF];
         bits >>= 4;
     } while (bits != 0);
-    return std::string(p, end);
+    return text;
 }
 
-std::string FormatDec(std::int64_t value) {
+std::string FormatHex(std::int64_t value) { return std::string(HexText(value).View()); }
+
+ValueText DecText(std::int64_t value) {
     // Work on the magnitude as unsigned so the smallest value needs no special case.
     const bool negative = value < 0;
     std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    char buffer[20];
-    char* end = buffer + sizeof buffer;
-    char* p = end;
+    ValueText text;
+    text.first = text.last = text.chars.size();
     do {
-        *--p = static_cast<char>('0' + magnitude % 10);
+        text.chars[--text.first] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    if (negative) *--p = '-';
-    return std::string(p, end);
+    if (negative) text.chars[--text.first] = '-';
+    return text;
 }
 
-std::string FormatBin(std::int64_t value, std::int32_t bitCount) {
+std::string FormatDec(std::int64_t value) { return std::string(DecText(value).View()); }
+
+ValueText BinText(std::int64_t value, std::int32_t bitCount) {
     // 64 shows the whole value; otherwise the low bitCount bits of the low 32.
     const int width = bitCount == 64 ? 64 : (bitCount > 0 && bitCount < 32 ? bitCount : 32);
     const auto bits = static_cast<std::uint64_t>(value);
-    std::string text(static_cast<std::size_t>(width), '0');
+    ValueText text;
     for (int i = 0; i < width; ++i) {
-        if ((bits >> (width - 1 - i)) & 1u) text[static_cast<std::size_t>(i)] = '1';
+        text.chars[static_cast<std::size_t>(i)] = (bits >> (width - 1 - i)) & 1u ? '1' : '0';
     }
+    text.last = static_cast<std::size_t>(width);
     return text;
+}
+
+std::string FormatBin(std::int64_t value, std::int32_t bitCount) {
+    return std::string(BinText(value, bitCount).View());
 }
 
 std::int64_t ParseBin(std::string_view text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +10,22 @@
 namespace ostracalc {
 
 // The four text forms of a value, and the reads of entry text. All are pure.
+
+// A text form held in place. The display is rewritten on every key, and the
+// longer forms (16 hex digits, 16 to 64 binary ones) would not fit in a
+// std::string without the heap.
+struct ValueText {
+    std::array<char, 64> chars{};  // the longest form: 64 binary digits
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::string_view View() const { return {chars.data() + first, last - first}; }
+};
+
+// The same texts as FormatOlp, FormatHex, FormatDec and FormatBin below.
+ValueText OlpText(std::uint16_t value);
+ValueText HexText(std::int64_t value);
+ValueText DecText(std::int64_t value);
+ValueText BinText(std::int64_t value, std::int32_t bitCount);
 
 // Five characters for a 16-bit value cut into fields of 3, 3, 2, 4 and 4 bits.
 std::string FormatOlp(std::uint16_t value);
