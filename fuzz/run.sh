@@ -9,6 +9,8 @@
 #       goes on from them (default: a temporary folder, deleted afterwards);
 #       the committed seeds in fuzz/corpus/ are only read, never written
 #
+# OSTRACALC_FUZZ_CXX names the clang++ to build with (default: clang++).
+#
 # Crashing inputs are written to BUILD_DIR/artifacts/. Exit status: 0 no
 # crash, 1 a crash or a build failure, 77 clang or libFuzzer is not installed.
 set -euo pipefail
