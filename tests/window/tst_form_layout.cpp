@@ -1,12 +1,16 @@
 // The window as it is built: names, places, captions, colours, tags, tab order,
 // hint and the state it starts in.
 #include <QAction>
-#include <algorithm>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QScreen>
+#include <QPainter>
 #include <QToolTip>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 #include "form_fixture.h"
 
@@ -25,6 +29,26 @@ const QStringList kButtonPanel = {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "B
                                   "BitBtnE", "BitBtnF", "BitBtnROR", "BitBtnROL", "BitBtnAND", "BitBtnOR",
                                   "BitBtnXOR", "BitBtnEq", "BitBtnPlus", "BitBtnMinus", "BitBtnMult", "BitBtnDiv",
                                   "BitBtnMod"};
+
+// The device-pixel ratio this run is made for: 1, or what the high-DPI run
+// sets beside QT_SCALE_FACTOR, so that run fails if the scaling never happened.
+qreal ExpectedDevicePixelRatio() {
+    bool ok = false;
+    const qreal ratio = qEnvironmentVariable("OSTRACALC_EXPECTED_DEVICE_PIXEL_RATIO").toDouble(&ok);
+    return ok ? ratio : 1.0;
+}
+
+// Bounding box of the pixels drawn in the blue caption colour, inside the button's bevel.
+QRect BlueInk(const QImage& image, int margin) {
+    QRect ink;
+    for (int y = margin; y < image.height() - margin; ++y) {
+        for (int x = margin; x < image.width() - margin; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() - std::max(c.red(), c.green()) > 128) ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
 
 }  // namespace
 
@@ -46,6 +70,7 @@ private slots:
     void noHintOutsideTheTypeGroup();
     void hintOnTypeGroupAndItems_data();
     void hintOnTypeGroupAndItems();
+    void deviceScale();
 };
 
 void FormLayoutTest::windowSettings() {
@@ -331,6 +356,48 @@ void FormLayoutTest::hintOnTypeGroupAndItems() {
     QCOMPARE(QToolTip::text(), kHint);
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+// The high-DPI run (tst_form_layout_dpr2) checks every geometry above in
+// device-independent pixels at a device-pixel ratio of 2; this makes sure the
+// window really is drawn at that ratio there, its font included.
+void FormLayoutTest::deviceScale() {
+    const qreal ratio = ExpectedDevicePixelRatio();
+    FormFixture f;
+    QVERIFY(f.Active());
+    TForm1& form = f.Form();
+    QCOMPARE(form.devicePixelRatio(), ratio);
+    QCOMPARE(form.windowHandle()->devicePixelRatio(), ratio);
+    QCOMPARE(form.size(), QSize(485, 288));
+    const QPixmap window = form.grab();
+    QCOMPARE(window.devicePixelRatio(), ratio);
+    QCOMPARE(window.size(), QSize(485, 288) * ratio);
+
+    // The font stays 11 pixels in device-independent terms, so the caption
+    // covers ratio times the device pixels that the same font covers when
+    // drawn at a ratio of 1.
+    auto* eight = f.Find<QPushButton>("BitBtn8");
+    QCOMPARE(QFontInfo(eight->font()).pixelSize(), 11);
+    const QImage face = eight->grab().toImage();
+    QCOMPARE(face.size(), QSize(35, 30) * ratio);
+    QImage reference(35, 30, QImage::Format_RGB32);
+    reference.fill(eight->palette().color(QPalette::Button));
+    {
+        QPainter painter(&reference);
+        painter.setFont(eight->font());
+        painter.setPen(kBlue);
+        painter.drawText(reference.rect(), Qt::AlignCenter, QStringLiteral("8"));
+    }
+    const QRect ink = BlueInk(face, qRound(4 * ratio));
+    const QRect unscaled = BlueInk(reference, 4);
+    QVERIFY(!unscaled.isEmpty());
+    const QString sizes = QStringLiteral("caption %1 x %2 device pixels, %3 x %4 at ratio 1")
+                              .arg(ink.width())
+                              .arg(ink.height())
+                              .arg(unscaled.width())
+                              .arg(unscaled.height());
+    QVERIFY2(std::abs(ink.height() - unscaled.height() * ratio) <= 2, qPrintable(sizes));
+    QVERIFY2(std::abs(ink.width() - unscaled.width() * ratio) <= 2, qPrintable(sizes));
 }
 
 QTEST_MAIN(FormLayoutTest)
