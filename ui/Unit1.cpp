@@ -59,7 +59,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     }
 
     ApplicationEvents1 = new KeyReleaseHook([this](int virtualKey) { ApplicationEvents1Message(virtualKey); }, this);
-    QCoreApplication::instance()->installEventFilter(ApplicationEvents1);
 
     dialogKeys_ = new DialogKeys(this);
     dialogKeys_->Watch(*Panel3);
