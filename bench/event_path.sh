@@ -21,8 +21,11 @@ echo "== Wall-clock (date $(date -u +%Y-%m-%d), nproc $(nproc))"
 "${run[@]}" "$bench"
 if command -v valgrind >/dev/null; then
   echo "== Instruction counts (callgrind)"
-  "${run[@]}" "$bench" -callgrind digitThenBackspace bareSetTextPair operatorThenEquals 2>&1 |
+  # Qt Test leaves its callgrind output files in the working directory.
+  scratch=$(mktemp -d)
+  (cd "$scratch" && "${run[@]}" "$bench" -callgrind digitThenBackspace bareSetTextPair operatorThenEquals 2>&1) |
     grep -E 'RESULT|instruction reads'
+  rm -rf "$scratch"
 else
   echo "valgrind is not installed: no instruction counts"
 fi

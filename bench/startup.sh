@@ -3,10 +3,12 @@
 # and every peer calculator installed, started in turn (A B C ... A B C ...)
 # on a private Xvfb, each timed by bench/startwatch.
 #
-#   bench/startup.sh [-n RUNS] [-b BUILD_DIR] [-s SETTLE_MS] [LABEL=COMMAND ...]
+#   bench/startup.sh [-n RUNS] [-b BUILD_DIR] [-s SETTLE_MS] [-i] [LABEL=COMMAND ...]
 #
 # RUNS (default 11, at least 7) measured runs of each program, after one
-# unmeasured warm-up run each. LABEL=COMMAND adds a program to the set, e.g.
+# unmeasured warm-up run each. With -i, each program is also started once
+# under callgrind, for the instructions it runs up to its first frame: the
+# same on every run, whatever else the machine is doing. LABEL=COMMAND adds a program to the set, e.g.
 #   bench/startup.sh 'bare-nogl=env QT_XCB_GL_INTEGRATION=none build/bench/bare_window'
 # Installs what it needs with apt (set OSTRACALC_BENCH_NO_INSTALL=1 to skip),
 # builds the calculator, the reference window and the watcher in BUILD_DIR
@@ -18,11 +20,13 @@ cd "$(dirname "$0")/.."
 runs=11
 build=build
 settle=1000
-while getopts n:b:s: opt; do
+instructions=0
+while getopts n:b:s:i opt; do
   case $opt in
   n) runs=$OPTARG ;;
   b) build=$OPTARG ;;
   s) settle=$OPTARG ;;
+  i) instructions=1 ;;
   *) exit 2 ;;
   esac
 done
@@ -64,7 +68,9 @@ done
 
 work=$(mktemp -d)
 xvfb_pid=
+bus_pid=
 cleanup() {
+  [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -72,7 +78,11 @@ trap cleanup EXIT
 
 # A black root (-br): a window not yet painted then reads as uniform. No
 # window manager, so top-level windows are mapped straight onto the root.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+# As root, the server and the programs run at a raised priority, so other work
+# on the machine disturbs the figures less.
+prio=()
+((EUID == 0)) && prio=(nice -n -10)
+"${prio[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [[ -s $work/display ]] && break
@@ -80,16 +90,22 @@ for _ in $(seq 100); do
 done
 [[ -s $work/display ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
-# Every program starts from the same clean environment: a fresh home, no
-# session bus, no toolkit variables of the caller.
+# Every program starts from the same clean environment: a fresh home, none
+# of the caller's toolkit variables, and a session bus of its own, as on a
+# desktop (without one, Qt's and GTK's accessibility code would try to
+# auto-launch a bus at every start).
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
 run_env=(env -i "PATH=$PATH" "HOME=$work/home" "XDG_RUNTIME_DIR=$work/run" "LANG=C.UTF-8"
   "DISPLAY=:$(tr -d '\n' <"$work/display")")
+if command -v dbus-daemon >/dev/null; then
+  { read -r bus_address && read -r bus_pid; } < <("${run_env[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  run_env+=("DBUS_SESSION_BUS_ADDRESS=$bus_address")
+fi
 
 measure() { # label command -> appends "label map paint cpu rss hwm" to results
   local line
-  if line=$("${run_env[@]}" "$watch" -s "$settle" -- sh -c "exec $2" 2>>"$work/programs.log"); then
+  if line=$("${prio[@]}" "${run_env[@]}" "$watch" -s "$settle" -- sh -c "exec $2" 2>>"$work/programs.log"); then
     echo "$1 $(sed 's/[a-z_]*=//g' <<<"$line")" >>"$work/results"
   else
     echo "run of $1 failed" >&2
@@ -107,6 +123,21 @@ for r in $(seq "$runs"); do
     measure "${labels[i]}" "${commands[i]}"
   done
 done
+
+if ((instructions)) && command -v valgrind >/dev/null; then
+  echo "Instruction counts under callgrind..." >&2
+  for i in "${!labels[@]}"; do
+    mkdir -p "$work/cg$i"
+    if "${prio[@]}" "${run_env[@]}" "$watch" -s 0 -t 300000 -- sh -c "exec valgrind --tool=callgrind \
+        --trace-children=yes --callgrind-out-file=$work/cg$i/out.%p ${commands[i]}" >/dev/null 2>>"$work/programs.log"; then
+      total=0
+      for f in "$work/cg$i"/out.*; do
+        total=$((total + $(sed -n 's/^totals: //p' "$f")))
+      done
+      echo "${labels[i]} $total" >>"$work/instructions"
+    fi
+  done
+fi
 
 echo "Start-up on $(date -u +%Y-%m-%d), nproc $(nproc), $runs runs each, alternating;" \
   "times in ms from exec, memory in MiB ${settle} ms after the first paint."
@@ -148,3 +179,13 @@ awk -v order="$order" '
         med["calculator", 5] - med["bare", 5]
     }
   }' "$work/results"
+if [[ -s $work/instructions ]]; then
+  echo
+  echo "Instructions to the first frame (callgrind, one run each, the program's own processes):"
+  echo
+  awk '{ n[NR] = $1; v[NR] = $2; if ($1 == "calculator") c = $2; if ($1 == "bare") b = $2 }
+    END {
+      print "| program | instructions (M) | ratio to calculator | ratio to bare |"; print "|---|---|---|---|"
+      for (i = 1; i <= NR; i++) printf "| %s | %.1f | %.2f | %.2f |\n", n[i], v[i] / 1e6, c ? v[i] / c : 0, b ? v[i] / b : 0
+    }' "$work/instructions"
+fi
