@@ -22,6 +22,7 @@ packages=(
   libxkbcommon-x11-dev libxcb-xkb-dev
   clang libclang-rt-14-dev libfuzzer-14-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64
+  dpkg-dev file
 )
 
 missing=()

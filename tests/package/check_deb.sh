@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build directory into a scratch folder,
+# checks its control fields and file list, then unpacks it (no system-wide
+# install) and starts the unpacked program on its own Xvfb until its window
+# is mapped.
+#   check_deb.sh <cpack> <build dir> <version> <app id> "<icon sizes>"
+set -euo pipefail
+cpack=$1
+build=$2
+version=$3
+app_id=$4
+read -r -a sizes <<<"$5"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+(cd "$build" && "$cpack" -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 || {
+  cat "$work/cpack.log"
+  fail "cpack -G DEB failed"
+}
+debs=("$work"/out/ostracalc_*.deb)
+((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || fail "expected one ostracalc_*.deb, found: ${debs[*]}"
+deb=${debs[0]}
+arch=$(dpkg --print-architecture)
+[[ $(basename "$deb") == "ostracalc_${version}_${arch}.deb" ]] || fail "package file named $(basename "$deb")"
+dpkg-deb -I "$deb"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == ostracalc ]] || fail "Package: $(field Package)"
+[[ $(field Version) == "$version" ]] || fail "Version: $(field Version), the project is $version"
+[[ $(field Architecture) == "$arch" ]] || fail "Architecture: $(field Architecture)"
+[[ $(field Section) == utils ]] || fail "Section: $(field Section)"
+[[ $(field Maintainer) =~ ^[^\<]+\ \<[^\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
+[[ -n $(field Description) ]] || fail "no Description"
+
+# Depends: the package names, without versions; alternatives count each.
+depends=$(field Depends)
+mapfile -t names < <(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$')
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins; do
+  printf '%s\n' "${names[@]}" | grep -qx "$needed" || fail "Depends lacks $needed: $depends"
+done
+for name in "${names[@]}"; do
+  [[ $name != *-dev ]] || fail "Depends names a development package: $name"
+done
+# apt would install it here, whether or not it is installed already: every
+# dependency resolves (a simulation only).
+apt-get install --simulate --reinstall --no-install-recommends "$deb" >"$work/apt.log" 2>&1 &&
+  grep -q '^Inst ostracalc ' "$work/apt.log" || {
+  cat "$work/apt.log"
+  fail "apt-get cannot install the package"
+}
+
+# The files, exactly: the program, the menu entry, the icons, the AppStream data.
+expected=(
+  "usr/bin/ostracalc"
+  "usr/share/applications/$app_id.desktop"
+  "usr/share/metainfo/$app_id.metainfo.xml"
+)
+for size in "${sizes[@]}"; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
+listing=$(dpkg-deb -c "$deb")
+if ! diff -u <(printf '%s\n' "${expected[@]}" | sort) \
+  <(awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' <<<"$listing" | sort); then
+  fail "the package's files (+) differ from the expected set (-)"
+fi
+grep -q '^-rwxr-xr-x root/root .* \./usr/bin/ostracalc$' <<<"$listing" || fail "usr/bin/ostracalc is not an executable owned by root"
+if awk '$2 != "root/root"' <<<"$listing" | grep -q .; then fail "files not owned by root"; fi
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+program=$root/usr/bin/ostracalc
+file "$program" | grep -q 'ELF.*, stripped' || fail "usr/bin/ostracalc is not a stripped executable: $(file "$program")"
+if ldd "$program" | grep -q 'not found'; then
+  ldd "$program"
+  fail "the unpacked program misses libraries"
+fi
+# The menu entry starts the program that the package puts on PATH.
+[[ $(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app_id.desktop") == ostracalc ]] || fail "Exec is not ostracalc"
+
+# Start it as the menu would, on an X display of its own; the window must map
+# at its size, carry the class the menu entry names, and the program must
+# still be running when it is ended.
+cat >"$work/run.sh" <<'EOF'
+set -u
+program=$1
+wm_class=$2
+log=$3
+unset QT_QPA_PLATFORM
+"$program" >"$log" 2>&1 &
+pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Ostra Calculator    by Pellam$' | head -n 1)
+[[ -n $window ]] || { echo "FAIL: no window mapped within 30 s"; kill "$pid" 2>/dev/null; exit 1; }
+status=0
+geometry=$(xwininfo -id "$window")
+grep -q 'Width: 485$' <<<"$geometry" && grep -q 'Height: 288$' <<<"$geometry" ||
+  { echo "FAIL: window is not 485 x 288:"; echo "$geometry"; status=1; }
+xprop -id "$window" WM_CLASS | grep -qF "\"$wm_class\"" ||
+  { echo "FAIL: WM_CLASS $(xprop -id "$window" WM_CLASS), the menu entry says $wm_class"; status=1; }
+sleep 1
+kill -0 "$pid" 2>/dev/null || { echo "FAIL: the program ended on its own"; wait "$pid"; exit 1; }
+kill -TERM "$pid"
+wait "$pid"
+code=$?
+# 128 + SIGTERM: it was running until it was told to end.
+((code == 143)) || { echo "FAIL: exit code $code after SIGTERM"; status=1; }
+((status == 0)) && echo "window $window mapped, 485 x 288, WM_CLASS $wm_class; ended by SIGTERM"
+exit "$status"
+EOF
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/run.sh" "$program" "$wm_class" "$work/program.log" || {
+  cat "$work/program.log" 2>/dev/null
+  fail "the unpacked program did not run"
+}
+echo "package $(basename "$deb"): control fields, ${#expected[@]} files, apt resolution and a start from the unpacked tree checked"
