@@ -1,0 +1,15 @@
+#pragma once
+
+namespace ostracalc {
+
+// The program's start, around the construction of its QApplication; the
+// memcheck session and the event-path benchmark start the same way.
+
+// Before the QApplication exists: what Qt reads from the environment.
+void PrepareEnvironment();
+
+// Right after the QApplication exists, before the form is built: the style,
+// the keyboard's auto-repeat mode and the application icon.
+void SetUpApplication();
+
+}  // namespace ostracalc
