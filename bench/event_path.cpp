@@ -2,9 +2,10 @@
 // application hands it out to the moment the display line holds the new text,
 // measured against a bare QLineEdit::setText of a text of the same length.
 //
-// The calculator's form is built as the program builds it; key releases go
-// through QCoreApplication::sendEvent to the focused widget, so the
-// application-wide hook, the key table, the core and the display line all run.
+// The program's start-up steps run and the calculator's form is built as in
+// the program; key releases go through QCoreApplication::sendEvent to the
+// focused widget, so the application-wide hook, the key table, the core and
+// the display line all run.
 // On X11 the events carry the native scan code and keysym of a standard
 // keyboard map, so the hook takes the same keyboard-map path as a real key.
 //
@@ -23,6 +24,8 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "program_start.h"
+#include "us_keys.h"
 
 // Heap allocations made on the benchmark's own thread while counting is on.
 // Qt's containers allocate with malloc, not operator new, so the count is
@@ -71,25 +74,9 @@ void free(void* pointer) noexcept { __libc_free(pointer); }
 
 namespace {
 
-// Keys as a standard X11 keyboard map (evdev codes, pc105 "us") reports them;
-// other platforms read only the Qt key.
-struct Key {
-    int qtKey;
-    Qt::KeyboardModifiers modifiers;
-    quint32 scanCode;
-    quint32 keysym;
-    const char* text;
-};
-constexpr Key kFive{Qt::Key_5, Qt::NoModifier, 14, 0x35, "5"};
-constexpr Key kEnter{Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, "\r"};
-constexpr Key kEscape{Qt::Key_Escape, Qt::NoModifier, 9, 0xff1b, "\x1b"};
-constexpr Key kBackspace{Qt::Key_Backspace, Qt::NoModifier, 22, 0xff08, "\b"};
-constexpr Key kKeypadPlus{Qt::Key_Plus, Qt::KeypadModifier, 86, 0xffab, "+"};
-constexpr Key kKeypadDivide{Qt::Key_Slash, Qt::KeypadModifier, 106, 0xffaf, "/"};
+using namespace ostracalc::us_keys;
 
-QKeyEvent MakeEvent(QEvent::Type type, const Key& key) {
-    return QKeyEvent(type, key.qtKey, key.modifiers, key.scanCode, key.keysym, 0, QString::fromLatin1(key.text));
-}
+constexpr const Key& kFive = kDigits[5];
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -101,6 +88,10 @@ double Median(std::vector<double> values) {
 
 class EventPathBench : public QObject {
     Q_OBJECT
+
+public:
+    // Qt Test calls this before it makes the application.
+    static void initMain() { ostracalc::PrepareEnvironment(); }
 
 private slots:
     void initTestCase();
@@ -118,6 +109,8 @@ private:
     QWidget* Target() const;
     // Clear, then `count` 5s.
     void EnterFives(int count);
+    // The benchmark proper: a release of `first`, then one of `second`.
+    void BenchmarkReleases(const Key& first, const Key& second);
 
     ostracalc::TForm1* form_ = nullptr;
     QLineEdit* display_ = nullptr;
@@ -154,7 +147,18 @@ void EventPathBench::EnterFives(int count) {
     for (int i = 0; i < count; ++i) Type(kFive);
 }
 
+void EventPathBench::BenchmarkReleases(const Key& first, const Key& second) {
+    QKeyEvent firstRelease = MakeEvent(QEvent::KeyRelease, first);
+    QKeyEvent secondRelease = MakeEvent(QEvent::KeyRelease, second);
+    QWidget* target = Target();
+    QBENCHMARK {
+        QCoreApplication::sendEvent(target, &firstRelease);
+        QCoreApplication::sendEvent(target, &secondRelease);
+    }
+}
+
 void EventPathBench::initTestCase() {
+    ostracalc::SetUpApplication();
     form_ = new ostracalc::TForm1;
     form_->show();
     form_->activateWindow();
@@ -180,13 +184,7 @@ void EventPathBench::initTestCase() {
 void EventPathBench::digitThenBackspace() {
     // Each release changes the text: 15 digits, 16, 15, ...
     EnterFives(15);
-    QKeyEvent five = MakeEvent(QEvent::KeyRelease, kFive);
-    QKeyEvent backspace = MakeEvent(QEvent::KeyRelease, kBackspace);
-    QWidget* target = Target();
-    QBENCHMARK {
-        QCoreApplication::sendEvent(target, &five);
-        QCoreApplication::sendEvent(target, &backspace);
-    }
+    BenchmarkReleases(kFive, kBackspace);
     QCOMPARE(display_->text(), kFifteenFives);
 }
 
@@ -201,13 +199,7 @@ void EventPathBench::operatorThenEquals() {
     // Both releases per iteration, as "=" needs a pending operator; from the
     // second iteration on the value is x / x = 1, so the text is "1" each time.
     EnterFives(16);
-    QKeyEvent divide = MakeEvent(QEvent::KeyRelease, kKeypadDivide);
-    QKeyEvent enter = MakeEvent(QEvent::KeyRelease, kEnter);
-    QWidget* target = Target();
-    QBENCHMARK {
-        QCoreApplication::sendEvent(target, &divide);
-        QCoreApplication::sendEvent(target, &enter);
-    }
+    BenchmarkReleases(kKeypadDivide, kEnter);
     QCOMPARE(display_->text(), QStringLiteral("1"));
 }
 
