@@ -45,7 +45,9 @@ if [[ $mode == test ]]; then
   exec ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 fi
 
-if [[ -x $build/ui/ostracalc ]]; then
-  exec "$build/ui/ostracalc"
+program=$build/ui/ostracalc
+if [[ ! -x $program ]]; then
+  echo "$0: the build made no $program (is OSTRACALC_GUI off in $build?)" >&2
+  exit 1
 fi
-echo "Built the calculator core; the window is not part of this build yet."
+exec "$program"
