@@ -46,8 +46,12 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Up:
         case Qt::Key_Right:
         case Qt::Key_Down:
-            if (modifiers & Qt::AltModifier) return false;
-            MoveFocus(control, key.key() == Qt::Key_Right || key.key() == Qt::Key_Down);
+            // With Alt held the window moves nothing, and the controls take no
+            // arrows either: Qt's buttons would move the focus themselves, and
+            // its radio items would choose the item they move to.
+            if (!(modifiers & Qt::AltModifier)) {
+                MoveFocus(control, key.key() == Qt::Key_Right || key.key() == Qt::Key_Down);
+            }
             return true;
         default: return false;
     }

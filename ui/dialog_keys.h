@@ -10,8 +10,9 @@ namespace ostracalc {
 // them itself: Enter (without Shift, Ctrl or Alt) presses the focused push
 // button, and the arrow keys move the focus among the controls inside the
 // focused control's parent, in tab order and round (Right and Down forward,
-// Left and Up back); a radio item moved to is chosen as by a click. Qt's own
-// push buttons press on Enter only in dialogs and move by geometry on arrows.
+// Left and Up back); a radio item moved to is chosen as by a click. With Alt
+// held the arrows do nothing. Qt's own push buttons press on Enter only in
+// dialogs and move by geometry on arrows.
 class DialogKeys : public QObject {
     Q_OBJECT
 public:

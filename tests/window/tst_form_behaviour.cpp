@@ -474,6 +474,15 @@ void FormBehaviourTest::arrowKeys_data() {
                                                << "RadioButtonBin" << 3;
     QTest::newRow("data size item stays in its group") << "RadioButtonHex" << "RadioButtonByte"
                                                        << int(Qt::Key_Right) << "RadioButtonQWord" << 1;
+    // Only Alt keeps the window from handling the arrows, and the controls take none themselves.
+    QTest::newRow("Shift+Right on a radio item chooses the next")
+        << "RadioButtonHex" << "RadioButtonHex" << (Qt::SHIFT | Qt::Key_Right).toCombined() << "RadioButtonDec" << 2;
+    QTest::newRow("Alt+Right on a button moves nothing")
+        << "RadioButtonHex" << "BitBtn1" << (Qt::ALT | Qt::Key_Right).toCombined() << "BitBtn1" << 1;
+    QTest::newRow("Alt+Down on Panel2 moves nothing")
+        << "RadioButtonHex" << "BitBtnClear" << (Qt::ALT | Qt::Key_Down).toCombined() << "BitBtnClear" << 1;
+    QTest::newRow("Alt+Right on a radio item chooses nothing")
+        << "RadioButtonHex" << "RadioButtonHex" << (Qt::ALT | Qt::Key_Right).toCombined() << "RadioButtonHex" << 1;
 }
 
 void FormBehaviourTest::arrowKeys() {
@@ -488,7 +497,8 @@ void FormBehaviourTest::arrowKeys() {
     f.Click("BitBtn1");
     const QString shown = f.Display();
     f.Find(from)->setFocus();
-    f.Key(key);
+    const auto keys = QKeyCombination::fromCombined(key);  // the key with any modifiers held
+    f.Key(keys.key(), keys.keyboardModifiers());
     QCOMPARE(f.FocusName(), to);
     QCOMPARE(f.Form().DataTypeIndex(), typeAfter);
     auto* item = f.Find<QRadioButton>(to);
