@@ -53,6 +53,8 @@ private slots:
     void overviewExample();
     void shortcuts_data();
     void shortcuts();
+    void letterReleasedAfterAlt_data();
+    void letterReleasedAfterAlt();
     void enterPressesFocusedButton_data();
     void enterPressesFocusedButton();
     void arrowKeys_data();
@@ -399,6 +401,34 @@ void FormBehaviourTest::shortcuts() {
     // The item of the chosen display type is the checked one.
     const QStringList items = {"RadioButtonOlp", "RadioButtonHex", "RadioButtonDec", "RadioButtonBin"};
     QVERIFY(f.Find<QRadioButton>(items[type])->isChecked());
+}
+
+void FormBehaviourTest::letterReleasedAfterAlt_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<qint64>("stored");
+    // "5" typed in Olp; the shortcut's letter comes up after Alt, as an ordinary release.
+    QTest::newRow("D is a digit: refused in Dec, but it starts a new entry") << int(Qt::Key_D) << 2 << "0" << qint64(5);
+    QTest::newRow("B is a digit: refused in Bin, but it starts a new entry")
+        << int(Qt::Key_B) << 3 << "0000000000000000" << qint64(5);
+    QTest::newRow("H is no key of the table") << int(Qt::Key_H) << 1 << "5" << qint64(0);
+}
+
+void FormBehaviourTest::letterReleasedAfterAlt() {
+    QFETCH(int, key);
+    QFETCH(int, type);
+    QFETCH(QString, display);
+    QFETCH(qint64, stored);
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Click("BitBtn5");
+    QWidget* panel = f.Find("Panel3");
+    QTest::keyPress(panel, Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(f.Form().DataTypeIndex(), type);
+    QTest::keyRelease(panel, Qt::Key(key), Qt::NoModifier);
+    QCOMPARE(f.Display(), display);
+    QCOMPARE(qint64(f.State().StoredValue), stored);
 }
 
 void FormBehaviourTest::enterPressesFocusedButton_data() {
