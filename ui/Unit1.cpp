@@ -18,10 +18,11 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// Title, system menu, minimise and close; no maximise.
+// Title, system menu, minimise and close; no maximise. On Windows a thin,
+// fixed border (other platforms ignore the hint).
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                         Qt::WindowCloseButtonHint;
+                                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 std::int32_t Tag(const QObject* component) { return component->property("Tag").toInt(); }
 

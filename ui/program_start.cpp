@@ -14,6 +14,15 @@ void PrepareEnvironment() {
     // loading one saves a plugin at start and, with the compose method, the
     // compose table at the first key press.
     qputenv("QT_IM_MODULE", "none");
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Keys are mapped to the physical key through the X keyboard map, and a
+    // held key is kept to one release by the X server's detectable auto-repeat.
+    // On a Wayland session with XWayland, run on X11 so both hold, unless the
+    // user chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+#endif
 }
 
 void SetUpApplication() {

@@ -88,6 +88,7 @@ void FormLayoutTest::windowSettings() {
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::MSWindowsFixedSizeDialogHint);
     QVERIFY(!form.windowIcon().isNull());
     // Centred on the desktop (the offscreen platform draws no frame).
     QCOMPARE(form.frameGeometry().center(), form.screen()->virtualGeometry().center());
