@@ -186,8 +186,11 @@ void TestKeysEndToEnd::initTestCase() {
              {"8", '8'}, {"a", 'a'}, {"kp1", 0xff9c}, {"alt", 0xffe9}, {"numlock", 0xff7f}, {"f12", 0xffc9}}) {
         QCOMPARE(ostracalc::x11::KeymapKeysyms(Keycode(name), 0)[0], level1);
     }
-    // What the program's start does.
-    QVERIFY(ostracalc::RequestDetectableAutoRepeat());
+    // What the program's start does; it is off on a new connection, and the
+    // server must have taken the request, whose answer the program never reads.
+    QVERIFY(!ostracalc::DetectableAutoRepeatOn());
+    ostracalc::RequestDetectableAutoRepeat();
+    QVERIFY(ostracalc::DetectableAutoRepeatOn());
 
     // A held key must repeat on this server, as on a desktop (xset r on).
     xcb_connection_t* c = Connection();

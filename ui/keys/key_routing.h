@@ -60,8 +60,11 @@ private:
 };
 
 // Asks the X server to send no release for auto-repeated presses on this
-// program's connection, so a held key gives one release. No-op elsewhere.
-// True when the server agreed.
-bool RequestDetectableAutoRepeat();
+// program's connection, so a held key gives one release. Does not wait for
+// the server's answer. No-op elsewhere.
+void RequestDetectableAutoRepeat();
+// Whether the X server has it on for this program's connection; waits for the
+// server's answer. False elsewhere.
+bool DetectableAutoRepeatOn();
 
 }  // namespace ostracalc

@@ -121,14 +121,32 @@ std::array<quint32, 4> KeymapKeysyms(quint32 keycode, quint32 group) {
 
 }  // namespace x11
 
-bool RequestDetectableAutoRepeat() {
+void RequestDetectableAutoRepeat() {
     xcb_connection_t* connection = X11Connection();
-    uint8_t eventBase = 0;
-    if (!connection || !SetUpXkb(connection, &eventBase)) return false;
+    if (!connection) return;
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
+    if (!xkb || !xkb->present) return;
+    // Neither answer is waited for: each wait would be a round trip to the
+    // server before the window can appear, and the answers say nothing the
+    // program acts on. The server takes requests in order, so both are in
+    // effect before any key event of the window. (Qt has already enabled XKB on
+    // its connection; asking again costs nothing.)
+    xcb_discard_reply(connection,
+                      xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION).sequence);
     const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
-    const auto cookie = xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0);
+    xcb_discard_reply(connection,
+                      xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0).sequence);
+}
+
+bool DetectableAutoRepeatOn() {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection) return false;
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
+    if (!xkb || !xkb->present) return false;
+    // Changing no flag reads them.
+    const auto cookie = xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 0, 0, 0);
     xcb_xkb_per_client_flags_reply_t* reply = xcb_xkb_per_client_flags_reply(connection, cookie, nullptr);
-    const bool on = reply && (reply->value & flag) != 0;
+    const bool on = reply && (reply->value & XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT) != 0;
     std::free(reply);
     return on;
 }
@@ -141,7 +159,8 @@ namespace ostracalc {
 namespace x11 {
 std::array<quint32, 4> KeymapKeysyms(quint32, quint32) { return {}; }
 }  // namespace x11
-bool RequestDetectableAutoRepeat() { return false; }
+void RequestDetectableAutoRepeat() {}
+bool DetectableAutoRepeatOn() { return false; }
 }  // namespace ostracalc
 
 #endif
