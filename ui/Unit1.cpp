@@ -157,12 +157,23 @@ void TForm1::SetDigitButtonsEnabled(bool twoToNine, bool aToF) {
 
 void TForm1::FocusButtonPanel() { Panel3->setFocus(Qt::OtherFocusReason); }
 
+void TForm1::setVisible(bool visible) {
+    // Placed once, before the first show creates the native window, so that
+    // it is created where it belongs. Moved after, the server would report the
+    // move, and Qt would ask it for the window's new position and frame, four
+    // round trips before the first frame.
+    if (visible && !placed_) {
+        placed_ = true;
+        CentreOnDesktop();
+    }
+    QWidget::setVisible(visible);
+}
+
 void TForm1::showEvent(QShowEvent* event) {
     // Only the first show: a window restored after minimising keeps its focus and place.
     if (!shown_ && !event->spontaneous()) {
         shown_ = true;
         FormShow();
-        CentreOnDesktop();
     }
     QWidget::showEvent(event);
 }
@@ -176,9 +187,12 @@ void TForm1::ShowError(const std::exception& error) {
 void TForm1::CentreOnDesktop() {
     const QScreen* desktop = screen();
     if (!desktop) return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(desktop->virtualGeometry().center());
-    move(frame.topLeft());
+    // Before the window is shown its frame is not known: the client area is
+    // centred, and placed by its own corner (setGeometry; a move() before the
+    // native window exists would place the frame's corner there instead).
+    QRect client = geometry();
+    client.moveCenter(desktop->virtualGeometry().center());
+    setGeometry(client);
 }
 
 const QObject* TForm1::OperatorButton(int operatorCode) const {

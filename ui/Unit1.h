@@ -47,6 +47,8 @@ public:
     void SetDigitButtonsEnabled(bool twoToNine, bool aToF) override;
     void FocusButtonPanel() override;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -63,6 +65,7 @@ private:
     RadioGroup* dataSize_ = nullptr;
     KeyReleaseHook* ApplicationEvents1 = nullptr;
     DialogKeys* dialogKeys_ = nullptr;
+    bool placed_ = false;
     bool shown_ = false;
 };
 
