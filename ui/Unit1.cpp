@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
@@ -39,8 +40,21 @@ QFont FormFont() {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     Form1 = this;
-    setupUi(this);
+    // The controls are built with the form's font already set, so each is laid
+    // out once, in that font. QLineEdit also lays out its (empty) text in the
+    // application's font before it takes its own: in the desktop's font that
+    // is a second font to look up (fontconfig's fallbacks for a missing
+    // family), load and shape for a layout never shown, about 4 % of the
+    // instructions to the first frame. So while the controls are built, the
+    // application's font is the form's; then it is the desktop's again. (Qt
+    // counts it as the program's choice from then on: a desktop font changed
+    // while the calculator runs reaches the error box and tooltips at the next
+    // start.)
     setFont(FormFont());
+    const QFont desktopFont = QGuiApplication::font();
+    QGuiApplication::setFont(font());
+    setupUi(this);
+    QGuiApplication::setFont(desktopFont);
 
     dataType_ = new RadioGroup(*RadioGroupDataType, [this] { RadioGroupDataTypeClick(); });
     dataSize_ = new RadioGroup(*RadioGroupDataSize, [this] { RadioGroupDataSizeClick(); });
