@@ -20,6 +20,8 @@
 
    The display's root window should be uniform (Xvfb -br), since a window
    whose background is None shows whatever lies beneath it until painted.
+   The pointer is moved to the screen's bottom-right corner first, away from
+   the measured windows.
    Exit status 0 on success, 1 when the program died or timed out, 2 on
    usage or display errors. */
 
@@ -181,6 +183,13 @@ int main(int argc, char **argv) {
     }
     const Window root = DefaultRootWindow(dpy);
     XSelectInput(dpy, root, SubstructureNotifyMask);
+    /* The pointer waits in the screen's bottom-right corner, where no measured
+       window appears. Xvfb starts with it at the centre, inside a window that
+       centres itself and outside one placed at (0, 0): the first would get
+       enter and hover handling before its first frame (in Qt, two more round
+       trips to the server and a repaint) that the second never gets. */
+    XWarpPointer(dpy, None, root, 0, 0, 0, 0, DisplayWidth(dpy, DefaultScreen(dpy)) - 1,
+                 DisplayHeight(dpy, DefaultScreen(dpy)) - 1);
     XSync(dpy, False);
 
     const double t0 = now_ms();
