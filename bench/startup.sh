@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up and memory benchmark: the calculator, the bare Qt reference window
-# and every peer calculator installed, started in turn (A B C ... A B C ...)
-# on a private Xvfb, each timed by bench/startwatch.
+# and every peer calculator installed, started in rounds (each program once
+# per round, in a shuffled order) on a private Xvfb, each timed by
+# bench/startwatch.
 #
 #   bench/startup.sh [-n RUNS] [-b BUILD_DIR] [-s SETTLE_MS] [-i] [LABEL=COMMAND ...]
 #
@@ -110,6 +111,23 @@ measure() { # label command -> appends "label map paint cpu rss hwm" to results
   else
     echo "run of $1 failed" >&2
   fi
+  # The server and the session's daemons finish with the program that just
+  # ended before the next one starts.
+  sleep 0.2
+}
+
+# Each round runs every program once, in an order shuffled afresh for each
+# round (the same orders on every invocation): in a fixed order, the program
+# that always followed the heaviest one started 5 to 12 % slower than the same
+# binary in other places.
+RANDOM=4
+shuffled() { # prints the indices of labels in a random order
+  local idx=("${!labels[@]}") i j t
+  for ((i = ${#idx[@]} - 1; i > 0; i--)); do
+    j=$((RANDOM % (i + 1)))
+    t=${idx[i]} idx[i]=${idx[j]} idx[j]=$t
+  done
+  echo "${idx[@]}"
 }
 
 echo "Warm-up run of each program..." >&2
@@ -119,7 +137,7 @@ done
 : >"$work/results"
 for r in $(seq "$runs"); do
   echo "Round $r of $runs" >&2
-  for i in "${!labels[@]}"; do
+  for i in $(shuffled); do
     measure "${labels[i]}" "${commands[i]}"
   done
 done
@@ -139,7 +157,7 @@ if ((instructions)) && command -v valgrind >/dev/null; then
   done
 fi
 
-echo "Start-up on $(date -u +%Y-%m-%d), nproc $(nproc), $runs runs each, alternating;" \
+echo "Start-up on $(date -u +%Y-%m-%d), nproc $(nproc), $runs runs each, in shuffled rounds;" \
   "times in ms from exec, memory in MiB ${settle} ms after the first paint."
 echo
 order=$(printf '%s\n' "${labels[@]}")
