@@ -352,43 +352,78 @@ void TestKeyMap::hookRoutesReleasesOnly() {
     QCOMPARE(calls, handled);
 }
 
-// Script steps: open/close a modal window, press/release Enter, "repeat" a
-// press of the held key as the X server does with detectable auto-repeat.
-// Each release adds a letter: P passed to the box, C consumed and ignored,
-// R consumed and routed.
+// Script steps: open/close a modal window; press/release Enter; "repeat" a
+// press of the held key as the X server does with detectable auto-repeat, or
+// "qtrepeat" one that Qt marks as a repeat; "up": the key comes up, and its
+// release is not (or not yet) delivered; "focus": a window of the program gets
+// the keyboard. When the keyboard is "known", the system reports Enter down
+// from its press to its coming up. Each release adds a letter: P passed to the
+// box, C consumed and ignored, R consumed and routed.
 void TestKeyMap::hookLeavesModalBoxItsKeys_data() {
+    QTest::addColumn<bool>("keyboardKnown");
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("releases");
 
-    QTest::newRow("no box") << "press release"
+    QTest::newRow("no box") << true << "press release"
                             << "R";
-    QTest::newRow("pressed and released in the box") << "open press release close"
+    QTest::newRow("pressed and released in the box") << true << "open press release close"
                                                      << "P";
-    QTest::newRow("pressed in the box, which closes on it") << "open press close release"
+    QTest::newRow("pressed in the box, which closes on it") << true << "open press close release"
                                                             << "C";
-    QTest::newRow("the key works again after that") << "open press close release press release"
+    QTest::newRow("the key works again after that") << true << "open press close release press release"
                                                     << "CR";
-    QTest::newRow("held after the box closed, repeating") << "open press close repeat repeat release"
+    QTest::newRow("held after the box closed, repeating") << true << "open press close repeat repeat release"
                                                           << "C";
-    QTest::newRow("pressed before the box, released in it") << "press open release close"
+    QTest::newRow("held until a window has the keyboard again")
+        << true << "open press close focus repeat repeat release"
+        << "C";
+    QTest::newRow("pressed before the box, released in it") << true << "press open release close"
                                                             << "P";
-    QTest::newRow("pressed before the box, released after it") << "press open close release"
+    QTest::newRow("pressed before the box, released after it") << true << "press open close release"
                                                                << "R";
-    QTest::newRow("box key finished in the box, then pressed again") << "open press release close press release"
+    QTest::newRow("box key finished in the box, then pressed again") << true << "open press release close press release"
                                                                      << "PR";
+    QTest::newRow("released as the box closed, the release never delivered")
+        << true << "open press up close press release"
+        << "R";
+    QTest::newRow("released as the box closed, the release delivered late") << true << "open press up close release"
+                                                                            << "C";
+    QTest::newRow("... and then pressed again") << true << "open press up close release press release"
+                                                << "CR";
+    QTest::newRow("released while no window had the keyboard, never delivered")
+        << true << "open press close up focus press release"
+        << "R";
+    // Where the system does not say which keys are down, Qt marks repeats.
+    QTest::newRow("keyboard unknown: release never delivered") << false << "open press close press release"
+                                                               << "R";
+    QTest::newRow("keyboard unknown: release delivered late") << false << "open press close release"
+                                                              << "C";
+    QTest::newRow("keyboard unknown: held, repeating") << false << "open press close focus qtrepeat qtrepeat release"
+                                                       << "C";
 }
 
 void TestKeyMap::hookLeavesModalBoxItsKeys() {
+    QFETCH(bool, keyboardKnown);
     QFETCH(QString, script);
     QFETCH(QString, releases);
 
     constexpr quint32 enterKeycode = 36;
+    bool held = false;
     int calls = 0;
-    ostracalc::KeyReleaseHook hook([&](int vk) {
-        QCOMPARE(vk, 13);
-        ++calls;
-    });
+    ostracalc::KeyReleaseHook hook(
+        [&](int vk) {
+            QCOMPARE(vk, 13);
+            ++calls;
+        },
+        nullptr,
+        [&]() -> std::optional<ostracalc::KeysDown> {
+            if (!keyboardKnown) return std::nullopt;
+            ostracalc::KeysDown keys;
+            keys[enterKeycode] = held;
+            return keys;
+        });
     KeyTarget target;
+    QWindow window;
     QWindow box;
     box.setModality(Qt::ApplicationModal);
     QString seen;
@@ -399,14 +434,23 @@ void TestKeyMap::hookLeavesModalBoxItsKeys() {
         } else if (step == "close") {
             box.hide();
             QVERIFY(!QGuiApplication::modalWindow());
-        } else if (step == "press" || step == "repeat") {
-            Deliver(&target, QEvent::KeyPress, Qt::Key_Return, {}, false, enterKeycode);
+        } else if (step == "press" || step == "repeat" || step == "qtrepeat") {
+            held = true;
+            Deliver(&target, QEvent::KeyPress, Qt::Key_Return, {}, step == "qtrepeat", enterKeycode);
+        } else if (step == "up") {
+            held = false;
+        } else if (step == "focus") {
+            QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(&window, &focusIn);
         } else if (step == "release") {
+            held = false;
             const int before = calls;
             const qsizetype got = target.received.size();
             Deliver(&target, QEvent::KeyRelease, Qt::Key_Return, {}, false, enterKeycode);
             const bool passed = target.received.size() > got && target.received.last() == QEvent::KeyRelease;
             seen += passed ? 'P' : calls > before ? 'R' : 'C';
+        } else {
+            QFAIL(qPrintable("no step " + step));
         }
     }
     QCOMPARE(seen, releases);

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -148,6 +149,23 @@ private:
     }
 };
 
+// Keeps the program from handling anything for a while once the first key
+// press reaches a window: a busy machine, when that key comes. Whatever the
+// server sends meanwhile waits, addressed to the windows as they were.
+class BusyOnFirstPress : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!busy_ && event->type() == QEvent::KeyPress && watched->isWindowType()) {
+            busy_ = true;
+            QThread::msleep(150);
+        }
+        return false;
+    }
+
+private:
+    bool busy_ = false;
+};
+
 }  // namespace
 
 class TestKeysEndToEnd : public QObject {
@@ -162,6 +180,8 @@ private slots:
     void heldKeyEntersOneDigit();
     void errorBoxClosesForGood_data();
     void errorBoxClosesForGood();
+    void keyThatClosedTheBoxWorksAgain_data();
+    void keyThatClosedTheBoxWorksAgain();
     void mouseClickAtButtonPosition();
     void programItself();
 
@@ -172,6 +192,7 @@ private:
     bool Sync();
     bool Type(const QStringList& chords) { return RunXdotool(XdotoolArgs(chords)) && Sync(); }
     bool SetLock(const QString& key, quint8 modifierMask, bool on);
+    QStringList ClickArgs(const QStringList& controls) const;
     QString Display() const { return form_->findChild<QLineEdit*>("EditNumbers")->text(); }
 
     std::unique_ptr<ostracalc::TForm1> form_;
@@ -280,6 +301,19 @@ bool TestKeysEndToEnd::SetLock(const QString& key, quint8 modifierMask, bool on)
     return true;
 }
 
+// Mouse clicks in the middle of the named controls, 50 ms apart.
+QStringList TestKeysEndToEnd::ClickArgs(const QStringList& controls) const {
+    QStringList args;
+    for (const QString& name : controls) {
+        const QWidget* control = form_->findChild<QWidget*>(name);
+        if (!control) qFatal("no control named %s", qPrintable(name));
+        const QPoint centre = control->mapToGlobal(control->rect().center());
+        args << QStringList{
+            "mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1", "sleep", "0.05"};
+    }
+    return args;
+}
+
 void TestKeysEndToEnd::keysEnterWhatTheirKeycapsShow_data() {
     QTest::addColumn<bool>("numLock");
     QTest::addColumn<QStringList>("keys");
@@ -367,6 +401,63 @@ void TestKeysEndToEnd::errorBoxClosesForGood() {
     QVERIFY(Type({"2", "enter"}));
     QCOMPARE(Display(), QStringLiteral("4"));
     QCOMPARE(boxes.shown, 1);
+}
+
+void TestKeysEndToEnd::keyThatClosedTheBoxWorksAgain_data() {
+    QTest::addColumn<QString>("closeKey");
+    QTest::addColumn<QString>("thenKeys");
+
+    // After the box: Escape must clear, or Enter must run "=", the next time.
+    QTest::newRow("Enter") << "enter"
+                           << "enter";
+    QTest::newRow("keypad Enter") << "kpenter"
+                                  << "kpenter";
+    QTest::newRow("Space") << "space"
+                           << "enter";
+    QTest::newRow("Escape") << "esc"
+                            << "esc";
+}
+
+// Rounds as a user makes them, events about 50 ms apart: 8 / 0 = clicked, the
+// error box closed with a key, then Clear (clicked, or Escape), 5 + 1 clicked
+// and Enter; "6" each time. Every other round the program is busy when the
+// box's key comes, so that the key's release is sent to the box before the
+// box has closed and arrives once it is gone. A key held 20 to 60 ms.
+void TestKeysEndToEnd::keyThatClosedTheBoxWorksAgain() {
+    QFETCH(QString, closeKey);
+    QFETCH(QString, thenKeys);
+
+    constexpr int kRounds = 50;
+    QVERIFY(RunXdotool(ClickArgs({"RadioButtonDec"})) && Sync());
+    QStringList failures;
+    for (int round = 1; round <= kRounds; ++round) {
+        const bool busy = round % 2 == 0;
+        const double hold = 0.02 * (1 + round % 3);
+        BoxWatcher boxes;
+        BusyOnFirstPress busyBox;
+        boxes.onFirstBoxActive = [&] {
+            if (busy) qApp->installEventFilter(&busyBox);
+            StartXdotool(HoldArgs(closeKey, hold));
+        };
+        qApp->installEventFilter(&boxes);
+        const bool clicked = RunXdotool(ClickArgs({"BitBtn8", "BitBtnDiv", "BitBtn0", "BitBtnEq"}));
+        const bool typed = WaitForStartedXdotools();
+        qApp->removeEventFilter(&busyBox);
+        qApp->removeEventFilter(&boxes);
+        QVERIFY(clicked && typed);
+        QVERIFY2(boxes.shown == 1 && !boxes.firstStayedOpen, qPrintable(QString("round %1").arg(round)));
+        QVERIFY(!QApplication::activeModalWidget());
+
+        const bool escape = thenKeys == "esc";
+        QStringList args = escape ? HoldArgs("esc", 0.05) + QStringList{"sleep", "0.05"} : ClickArgs({"BitBtnClear"});
+        args << ClickArgs({"BitBtn5", "BitBtnPlus", "BitBtn1"}) << HoldArgs(escape ? "enter" : thenKeys, 0.05);
+        QVERIFY(RunXdotool(args) && Sync());
+        if (Display() != QStringLiteral("6"))
+            failures << QString("round %1%2: %3").arg(round).arg(busy ? " (busy)" : "").arg(Display());
+    }
+    QVERIFY2(failures.isEmpty(),
+             qPrintable(
+                 QString("%1 of %2 rounds lost a key: %3").arg(failures.size()).arg(kRounds).arg(failures.join(", "))));
 }
 
 void TestKeysEndToEnd::mouseClickAtButtonPosition() {

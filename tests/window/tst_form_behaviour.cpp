@@ -46,6 +46,8 @@ private slots:
     void errorBox_data();
     void errorBox();
     void errorBoxFromOperatorKeyLeavesFocus();
+    void keyThatClosedTheBoxWorksAgain_data();
+    void keyThatClosedTheBoxWorksAgain();
     void releasesGoToTheHookNotTheWidget_data();
     void releasesGoToTheHookNotTheWidget();
     void keyReleases_data();
@@ -248,6 +250,48 @@ void FormBehaviourTest::errorBoxFromOperatorKeyLeavesFocus() {
     QCOMPARE(f.WindowFocusName(), QStringLiteral("BitBtn5"));
     QCOMPARE(f.State().PendingOp, 8);
     QVERIFY(!f.State().NewEntry);
+}
+
+void FormBehaviourTest::keyThatClosedTheBoxWorksAgain_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+}
+
+// The key's press closes the error box and its release never reaches the
+// program (it was sent to the box's window, gone by the time it came). The
+// key must still act the next time it is pressed and released in the window.
+void FormBehaviourTest::keyThatClosedTheBoxWorksAgain() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    FormFixture f;
+    QVERIFY(f.Active());
+    int boxes = 0;
+    QTimer boxKeys;
+    QObject::connect(&boxKeys, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        if (++boxes > 1) return box->reject();  // only so that a failing run ends
+        QTest::keyPress(box->focusWidget() ? box->focusWidget() : box, Qt::Key(key), modifiers);
+    });
+    boxKeys.start(5);
+    f.Clicks({"RadioButtonDec", "BitBtn8", "BitBtnDiv", "BitBtn0", "BitBtnEq"});
+    QCOMPARE(boxes, 1);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // Keys go to the window's focused control: no window manager gives the
+    // window back its activation here.
+    const auto type = [&](int k, Qt::KeyboardModifiers m) { QTest::keyClick(f.Form().focusWidget(), Qt::Key(k), m); };
+    if (key == Qt::Key_Escape)
+        type(key, modifiers);
+    else
+        f.Click("BitBtnClear");
+    f.Clicks({"BitBtn5", "BitBtnPlus", "BitBtn1"});
+    type(key == Qt::Key_Escape ? int(Qt::Key_Return) : key, modifiers);
+    QCOMPARE(f.Display(), QStringLiteral("6"));
+    QCOMPARE(boxes, 1);
 }
 
 void FormBehaviourTest::releasesGoToTheHookNotTheWidget_data() {

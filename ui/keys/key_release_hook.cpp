@@ -33,23 +33,49 @@ public:
         return true;
     }
     bool Contains(quint64 key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+    bool Empty() const { return keys_.isEmpty(); }
     void Clear() { keys_.clear(); }
+    template <typename Predicate>
+    void EraseIf(Predicate predicate) {
+        keys_.erase(std::remove_if(keys_.begin(), keys_.end(), predicate), keys_.end());
+    }
 
 private:
     QVarLengthArray<quint64, 16> keys_;
 };
 
+bool StillDown(const std::optional<KeysDown>& keysDown, quint64 key) {
+    const bool hasKeycode = (key >> 32) == 1;
+    const quint32 keycode = quint32(key);
+    return keysDown && hasKeycode && keycode < keysDown->size() && keysDown->test(keycode);
+}
+
 }  // namespace
 
 struct KeyReleaseHook::Private {
     std::function<void(int)> onRelease;
+    std::function<std::optional<KeysDown>()> readKeysDown;
     KeySet down;          // pressed and not yet released
     KeySet pressedInBox;  // last pressed while a modal box was open
+
+    // A release the program never got leaves its key down here, and its next
+    // press would look like a repeat of the old one. The system says which keys
+    // are really down; where it does not, repeats are marked as such by Qt and
+    // nothing needs to be kept. A key forgotten here that was pressed in a box
+    // stays the box's until it is pressed again, so a release still on its way
+    // runs nothing.
+    void ForgetReleasedKeys() {
+        if (down.Empty()) return;  // the usual case: nothing to ask
+        const std::optional<KeysDown> keysDown = readKeysDown ? readKeysDown() : std::nullopt;
+        down.EraseIf([&](quint64 key) { return !StillDown(keysDown, key); });
+    }
 };
 
-KeyReleaseHook::KeyReleaseHook(std::function<void(int virtualKey)> onRelease, QObject* parent)
+KeyReleaseHook::KeyReleaseHook(std::function<void(int virtualKey)> onRelease, QObject* parent,
+                               std::function<std::optional<KeysDown>()> readKeysDown)
     : QObject(parent), d(std::make_unique<Private>()) {
     d->onRelease = std::move(onRelease);
+    d->readKeysDown = std::move(readKeysDown);
     if (auto* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
@@ -57,12 +83,18 @@ KeyReleaseHook::~KeyReleaseHook() {
     if (auto* app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 
-bool KeyReleaseHook::eventFilter(QObject*, QEvent* event) {
+bool KeyReleaseHook::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     // Releases made while another program had the keyboard never come here.
     if (type == QEvent::ApplicationStateChange &&
         static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
         d->down.Clear();
+    // Nor do those made while no window of the program had the keyboard (the
+    // box gone, the window not yet given the focus back), or those sent to a
+    // box that was gone when they came.
+    if ((type == QEvent::FocusIn || type == QEvent::Hide) && watched->isWindowType() &&
+        (type == QEvent::FocusIn || static_cast<QWindow*>(watched)->isModal()))
+        d->ForgetReleasedKeys();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const KeyFields fields = KeyFieldsOf(key);

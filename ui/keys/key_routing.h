@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QtGlobal>
 #include <array>
+#include <bitset>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 
@@ -40,15 +42,23 @@ struct KeyFields {
 int VirtualKeyFor(const KeyFields& fields);
 KeyFields KeyFieldsOf(const QKeyEvent& event);
 
+// The keys that are down at this moment, by X keycode, as the X server
+// reports them (one round trip). Nothing where no X server is asked.
+using KeysDown = std::bitset<256>;
+std::optional<KeysDown> ReadKeysDown();
+
 // Application-wide key-release hook: sees every key release before any widget,
 // consumes each one made without Alt and passes its virtual-key code to the
 // handler. Presses, and releases with Alt held, pass untouched. While a modal
 // box is open, releases belong to the box, and so does the later release of a
-// key whose press went to the box.
+// key whose press went to the box; the key's next press outside the box gives
+// it back, even if that release never came.
 class KeyReleaseHook : public QObject {
     Q_OBJECT
 public:
-    explicit KeyReleaseHook(std::function<void(int virtualKey)> onRelease, QObject* parent = nullptr);
+    // `readKeysDown` asks the system which keys are down; tests pass their own.
+    explicit KeyReleaseHook(std::function<void(int virtualKey)> onRelease, QObject* parent = nullptr,
+                            std::function<std::optional<KeysDown>()> readKeysDown = ReadKeysDown);
     ~KeyReleaseHook() override;
 
 protected:

@@ -138,6 +138,21 @@ void RequestDetectableAutoRepeat() {
                       xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0).sequence);
 }
 
+std::optional<KeysDown> ReadKeysDown() {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection) return std::nullopt;
+    // On the program's own connection: the server answers after every request
+    // the program sent before, among them the unmapping of a box just closed.
+    xcb_query_keymap_reply_t* reply = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    if (!reply) return std::nullopt;
+    KeysDown keys;
+    for (std::size_t keycode = 0; keycode < keys.size(); ++keycode) {
+        keys[keycode] = (reply->keys[keycode / 8] >> (keycode % 8)) & 1;
+    }
+    std::free(reply);
+    return keys;
+}
+
 bool DetectableAutoRepeatOn() {
     xcb_connection_t* connection = X11Connection();
     if (!connection) return false;
@@ -161,6 +176,7 @@ std::array<quint32, 4> KeymapKeysyms(quint32, quint32) { return {}; }
 }  // namespace x11
 void RequestDetectableAutoRepeat() {}
 bool DetectableAutoRepeatOn() { return false; }
+std::optional<KeysDown> ReadKeysDown() { return std::nullopt; }
 }  // namespace ostracalc
 
 #endif
