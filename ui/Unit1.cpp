@@ -76,7 +76,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     ApplicationEvents1 = new KeyReleaseHook([this](int virtualKey) { ApplicationEvents1Message(virtualKey); }, this);
 
     dialogKeys_ = new DialogKeys(this);
-    dialogKeys_->Watch(*Panel3);
+    for (QWidget* panel : {Panel1, Panel2, Panel3, Panel4}) dialogKeys_->Watch(*panel);
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) dialogKeys_->Watch(*button);
 
     FormCreate();

@@ -6,28 +6,31 @@
 #include <QWidget>
 
 namespace ostracalc {
-namespace {
 
-bool CanTakeFocus(const QWidget& control) {
-    return control.focusPolicy() != Qt::NoFocus && control.isEnabled() && control.isVisible();
+void DialogKeys::Watch(QWidget& control) {
+    control.installEventFilter(this);
+    controls_.append(&control);
 }
 
-void MoveFocus(QWidget& from, bool forward) {
+// A panel takes the focus from the arrows as from the program, though a click
+// or Tab never gives it one.
+bool DialogKeys::CanTakeFocus(const QWidget& control) const {
+    return controls_.contains(&control) && control.isEnabled() && control.isVisible();
+}
+
+void DialogKeys::MoveFocus(QWidget& from, bool forward) const {
     QWidget* parent = from.parentWidget();
     if (!parent) return;
-    // The focus chain is circular and in tab order.
+    // The focus chain is circular and in tab order; the controls of one parent
+    // come in it in their own tab order, each followed by what it holds.
     for (QWidget* w = forward ? from.nextInFocusChain() : from.previousInFocusChain(); w && w != &from;
          w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (!parent->isAncestorOf(w) || !CanTakeFocus(*w)) continue;
+        if (w->parentWidget() != parent || !CanTakeFocus(*w)) continue;
         w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         if (auto* item = qobject_cast<QRadioButton*>(w)) item->click();
         return;
     }
 }
-
-}  // namespace
-
-void DialogKeys::Watch(QWidget& control) { control.installEventFilter(this); }
 
 bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;

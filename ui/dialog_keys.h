@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class QWidget;
@@ -8,21 +9,29 @@ namespace ostracalc {
 
 // The keys a window handles on the press when the focused control does not use
 // them itself: Enter (without Shift, Ctrl or Alt) presses the focused push
-// button, and the arrow keys move the focus among the controls inside the
-// focused control's parent, in tab order and round (Right and Down forward,
-// Left and Up back); a radio item moved to is chosen as by a click. With Alt
-// held the arrows do nothing. Qt's own push buttons press on Enter only in
-// dialogs and move by geometry on arrows.
+// button, and the arrow keys move the focus among the watched controls that
+// share the focused control's parent, in tab order and round (Right and Down
+// forward, Left and Up back): among the panels from a panel, among a panel's
+// buttons from a button, within a group from a radio item. A radio item moved
+// to is chosen as by a click. With Alt held the arrows do nothing. Qt's own
+// push buttons press on Enter only in dialogs and move by geometry on arrows.
 class DialogKeys : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    // Handles these keys for the control when it has the focus.
+    // Handles these keys for the control when it has the focus, and lets the
+    // arrows move the focus to it (a panel as well as a button).
     void Watch(QWidget& control);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool CanTakeFocus(const QWidget& control) const;
+    void MoveFocus(QWidget& from, bool forward) const;
+
+    QList<const QWidget*> controls_;
 };
 
 }  // namespace ostracalc

@@ -526,37 +526,60 @@ void FormBehaviourTest::arrowKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("to");
     QTest::addColumn<int>("typeAfter");
-    QTest::newRow("Right: next button") << "RadioButtonHex" << "BitBtn1" << int(Qt::Key_Right) << "BitBtn2" << 1;
-    QTest::newRow("Down: next in tab order") << "RadioButtonHex" << "BitBtn3" << int(Qt::Key_Down) << "BitBtn4" << 1;
-    QTest::newRow("Left: previous") << "RadioButtonHex" << "BitBtn0" << int(Qt::Key_Left) << "BitBtn9" << 1;
+    QTest::addColumn<QString>("afterEnter");
+    // "1 +" entered first; then the arrow, then Enter (press and release), which
+    // presses the button moved to, if any, then runs "=".
+    QTest::newRow("Right: next button") << "RadioButtonHex" << "BitBtn1" << int(Qt::Key_Right) << "BitBtn2" << 1
+                                        << "3";
+    QTest::newRow("Down: next in tab order") << "RadioButtonHex" << "BitBtn3" << int(Qt::Key_Down) << "BitBtn4" << 1
+                                             << "5";
+    QTest::newRow("Left: previous") << "RadioButtonHex" << "BitBtn0" << int(Qt::Key_Left) << "BitBtn9" << 1 << "A";
+    // "%" pressed evaluates 1 + 1 first; "=" then gives 2 % 2.
     QTest::newRow("Up: round to the last of the panel") << "RadioButtonHex" << "BitBtn1" << int(Qt::Key_Up)
-                                                        << "BitBtnMod" << 1;
+                                                        << "BitBtnMod" << 1 << "0";
     QTest::newRow("Right: round to the first of the panel")
-        << "RadioButtonHex" << "BitBtnMod" << int(Qt::Key_Right) << "BitBtn1" << 1;
-    QTest::newRow("greyed buttons are passed over") << "RadioButtonBin" << "BitBtn1" << int(Qt::Key_Right)
-                                                    << "BitBtn0" << 3;
+        << "RadioButtonHex" << "BitBtnMod" << int(Qt::Key_Right) << "BitBtn1" << 1 << "2";
+    QTest::newRow("greyed buttons are passed over")
+        << "RadioButtonBin" << "BitBtn1" << int(Qt::Key_Right) << "BitBtn0" << 3 << "0000000000000001";
+    // "ROR" pressed evaluates 1 + 1 first; "=" then rotates 2 right by 2 in a Word.
     QTest::newRow("greyed letters are passed over") << "RadioButtonDec" << "BitBtn0" << int(Qt::Key_Right)
-                                                    << "BitBtnROR" << 2;
-    QTest::newRow("Panel2") << "RadioButtonHex" << "BitBtnClear" << int(Qt::Key_Right) << "BitBtnBackspace" << 1;
-    QTest::newRow("from the button panel into it") << "RadioButtonHex" << "Panel3" << int(Qt::Key_Right)
-                                                   << "BitBtn1" << 1;
-    QTest::newRow("radio item: Right chooses the next") << "RadioButtonHex" << "RadioButtonHex"
-                                                        << int(Qt::Key_Right) << "RadioButtonDec" << 2;
-    QTest::newRow("radio item: Left chooses the previous") << "RadioButtonHex" << "RadioButtonHex"
-                                                           << int(Qt::Key_Left) << "RadioButtonOlp" << 0;
-    QTest::newRow("radio item: Up goes round") << "RadioButtonOlp" << "RadioButtonOlp" << int(Qt::Key_Up)
-                                               << "RadioButtonBin" << 3;
-    QTest::newRow("data size item stays in its group") << "RadioButtonHex" << "RadioButtonByte"
-                                                       << int(Qt::Key_Right) << "RadioButtonQWord" << 1;
+                                                    << "BitBtnROR" << 2 << "32768";
+    QTest::newRow("Panel2: round to its first button")
+        << "RadioButtonHex" << "BitBtnBackspace" << int(Qt::Key_Right) << "BitBtnClear" << 1 << "0";
+    // The button panel's siblings are the other panels, and no panel is a button.
+    QTest::newRow("button panel: Right to the next panel")
+        << "RadioButtonHex" << "Panel3" << int(Qt::Key_Right) << "Panel4" << 1 << "2";
+    QTest::newRow("button panel: Down to the next panel")
+        << "RadioButtonHex" << "Panel3" << int(Qt::Key_Down) << "Panel4" << 1 << "2";
+    QTest::newRow("button panel: Left to the previous panel")
+        << "RadioButtonHex" << "Panel3" << int(Qt::Key_Left) << "Panel2" << 1 << "2";
+    QTest::newRow("button panel: Up to the previous panel")
+        << "RadioButtonHex" << "Panel3" << int(Qt::Key_Up) << "Panel2" << 1 << "2";
+    QTest::newRow("last panel: Right round to the first")
+        << "RadioButtonHex" << "Panel4" << int(Qt::Key_Right) << "Panel1" << 1 << "2";
+    QTest::newRow("first panel: Left round to the last")
+        << "RadioButtonHex" << "Panel1" << int(Qt::Key_Left) << "Panel4" << 1 << "2";
+    QTest::newRow("radio item: Right chooses the next")
+        << "RadioButtonHex" << "RadioButtonHex" << int(Qt::Key_Right) << "RadioButtonDec" << 2 << "2";
+    QTest::newRow("radio item: Left chooses the previous")
+        << "RadioButtonHex" << "RadioButtonHex" << int(Qt::Key_Left) << "RadioButtonOlp" << 0 << "00002";
+    QTest::newRow("radio item: Up goes round")
+        << "RadioButtonOlp" << "RadioButtonOlp" << int(Qt::Key_Up) << "RadioButtonBin" << 3 << "0000000000000010";
+    QTest::newRow("data size item stays in its group")
+        << "RadioButtonHex" << "RadioButtonByte" << int(Qt::Key_Right) << "RadioButtonQWord" << 1 << "2";
     // Only Alt keeps the window from handling the arrows, and the controls take none themselves.
     QTest::newRow("Shift+Right on a radio item chooses the next")
-        << "RadioButtonHex" << "RadioButtonHex" << (Qt::SHIFT | Qt::Key_Right).toCombined() << "RadioButtonDec" << 2;
+        << "RadioButtonHex" << "RadioButtonHex" << (Qt::SHIFT | Qt::Key_Right).toCombined() << "RadioButtonDec" << 2
+        << "2";
     QTest::newRow("Alt+Right on a button moves nothing")
-        << "RadioButtonHex" << "BitBtn1" << (Qt::ALT | Qt::Key_Right).toCombined() << "BitBtn1" << 1;
+        << "RadioButtonHex" << "BitBtn1" << (Qt::ALT | Qt::Key_Right).toCombined() << "BitBtn1" << 1 << "2";
     QTest::newRow("Alt+Down on Panel2 moves nothing")
-        << "RadioButtonHex" << "BitBtnClear" << (Qt::ALT | Qt::Key_Down).toCombined() << "BitBtnClear" << 1;
+        << "RadioButtonHex" << "BitBtnClear" << (Qt::ALT | Qt::Key_Down).toCombined() << "BitBtnClear" << 1 << "0";
+    QTest::newRow("Alt+Right on the button panel moves nothing")
+        << "RadioButtonHex" << "Panel3" << (Qt::ALT | Qt::Key_Right).toCombined() << "Panel3" << 1 << "2";
     QTest::newRow("Alt+Right on a radio item chooses nothing")
-        << "RadioButtonHex" << "RadioButtonHex" << (Qt::ALT | Qt::Key_Right).toCombined() << "RadioButtonHex" << 1;
+        << "RadioButtonHex" << "RadioButtonHex" << (Qt::ALT | Qt::Key_Right).toCombined() << "RadioButtonHex" << 1
+        << "2";
 }
 
 void FormBehaviourTest::arrowKeys() {
@@ -565,10 +588,10 @@ void FormBehaviourTest::arrowKeys() {
     QFETCH(int, key);
     QFETCH(QString, to);
     QFETCH(int, typeAfter);
+    QFETCH(QString, afterEnter);
     FormFixture f;
     QVERIFY(f.Active());
-    f.Click(type);
-    f.Click("BitBtn1");
+    f.Clicks({type, "BitBtn1", "BitBtnPlus"});
     const QString shown = f.Display();
     f.Find(from)->setFocus();
     const auto keys = QKeyCombination::fromCombined(key);  // the key with any modifiers held
@@ -579,6 +602,8 @@ void FormBehaviourTest::arrowKeys() {
     if (item) QVERIFY(item->isChecked());
     // Moving among buttons presses none of them.
     if (!item) QCOMPARE(f.Display(), shown);
+    f.Key(Qt::Key_Return);
+    QCOMPARE(f.Display(), afterEnter);
 }
 
 QTEST_MAIN(FormBehaviourTest)
