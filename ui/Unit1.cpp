@@ -163,10 +163,17 @@ int TForm1::DataSizeIndex() const { return dataSize_->Index(); }
 void TForm1::SetDataSizeIndex(int index) { dataSize_->Set(index); }
 
 void TForm1::SetDigitButtonsEnabled(bool twoToNine, bool aToF) {
+    const auto enable = [this](QPushButton* digit, bool enabled) {
+        // Qt hands the focus of a button it greys on to the next button, which
+        // the next Enter would press. The button panel takes it instead, where
+        // Enter presses nothing and its release still runs "=".
+        if (!enabled && digit == focusWidget()) FocusButtonPanel();
+        digit->setEnabled(enabled);
+    };
     for (QPushButton* digit : {BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9}) {
-        digit->setEnabled(twoToNine);
+        enable(digit, twoToNine);
     }
-    for (QPushButton* digit : {BitBtnA, BitBtnB, BitBtnC, BitBtnD, BitBtnE, BitBtnF}) digit->setEnabled(aToF);
+    for (QPushButton* digit : {BitBtnA, BitBtnB, BitBtnC, BitBtnD, BitBtnE, BitBtnF}) enable(digit, aToF);
 }
 
 void TForm1::FocusButtonPanel() { Panel3->setFocus(Qt::OtherFocusReason); }

@@ -55,6 +55,8 @@ private slots:
     void overviewExample();
     void shortcuts_data();
     void shortcuts();
+    void shortcutGreysFocusedButton_data();
+    void shortcutGreysFocusedButton();
     void letterReleasedAfterAlt_data();
     void letterReleasedAfterAlt();
     void enterPressesFocusedButton_data();
@@ -445,6 +447,41 @@ void FormBehaviourTest::shortcuts() {
     // The item of the chosen display type is the checked one.
     const QStringList items = {"RadioButtonOlp", "RadioButtonHex", "RadioButtonDec", "RadioButtonBin"};
     QVERIFY(f.Find<QRadioButton>(items[type])->isChecked());
+}
+
+void FormBehaviourTest::shortcutGreysFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("afterEnter");
+    // Hex, "1 +" entered, the focus on a digit button reached by Tab; then the
+    // shortcut, then Enter (press and release).
+    QTest::newRow("Alt+D greys the focused A: Enter presses nothing, then runs =")
+        << "BitBtnA" << int(Qt::Key_D) << "Panel3" << "2";
+    QTest::newRow("Alt+B greys the focused 5: Enter presses nothing, then runs =")
+        << "BitBtn5" << int(Qt::Key_B) << "Panel3"
+        << "0000000000000010";
+    QTest::newRow("Alt+D leaves 5 enabled and focused: Enter presses it")
+        << "BitBtn5" << int(Qt::Key_D) << "BitBtn5"
+        << "6";
+    QTest::newRow("Alt+B leaves 0 enabled and focused: Enter presses it")
+        << "BitBtn0" << int(Qt::Key_B) << "BitBtn0"
+        << "0000000000000001";
+}
+
+void FormBehaviourTest::shortcutGreysFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+    QFETCH(QString, afterEnter);
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Clicks({"RadioButtonHex", "BitBtn1", "BitBtnPlus"});
+    f.Find(button)->setFocus(Qt::TabFocusReason);
+    f.Key(key, Qt::AltModifier);
+    QCOMPARE(f.FocusName(), focus);
+    f.Key(Qt::Key_Return);
+    QCOMPARE(f.Display(), afterEnter);
 }
 
 void FormBehaviourTest::letterReleasedAfterAlt_data() {
