@@ -1,5 +1,6 @@
 #include "dialog_keys.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,10 +34,17 @@ void DialogKeys::MoveFocus(QWidget& from, bool forward) const {
 }
 
 bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto& control = static_cast<QWidget&>(*watched);  // only widgets are watched
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    // With Alt, Space is the system's key (the window menu, when the window
+    // manager does not take it first): a button neither goes down on its press
+    // nor clicks on its release, which comes here as Alt is held.
+    if (key.key() == Qt::Key_Space && (modifiers & Qt::AltModifier))
+        return qobject_cast<QAbstractButton*>(&control) != nullptr;
+    if (type != QEvent::KeyPress) return false;
     switch (key.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

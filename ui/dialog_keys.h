@@ -13,8 +13,9 @@ namespace ostracalc {
 // share the focused control's parent, in tab order and round (Right and Down
 // forward, Left and Up back): among the panels from a panel, among a panel's
 // buttons from a button, within a group from a radio item. A radio item moved
-// to is chosen as by a click. With Alt held the arrows do nothing. Qt's own
-// push buttons press on Enter only in dialogs and move by geometry on arrows.
+// to is chosen as by a click. With Alt held the arrows do nothing, and Space
+// presses no button. Qt's own push buttons press on Enter only in dialogs and
+// move by geometry on arrows.
 class DialogKeys : public QObject {
     Q_OBJECT
 public:

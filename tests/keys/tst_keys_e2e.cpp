@@ -44,7 +44,7 @@ const QHash<QString, QString> kKeys = {
     {"kp1", "87"},     {"kp2", "88"},    {"kp3", "89"},      {"kp7", "79"},   {"kpmul", "63"},    {"kpplus", "86"},
     {"kpminus", "82"}, {"kpdiv", "106"}, {"kpenter", "104"}, {"enter", "36"}, {"esc", "Escape"},  {"backspace", "22"},
     {"space", "65"},   {"shift", "50"},  {"ctrl", "37"},     {"alt", "64"},   {"capslock", "66"}, {"numlock", "77"},
-    {"f12", "96"},
+    {"f12", "96"},     {"tab", "23"},
 };
 constexpr quint32 kSentinelKeycode = 96;  // F12: routed, but runs nothing
 
@@ -334,6 +334,10 @@ void TestKeysEndToEnd::keysEnterWhatTheirKeycapsShow_data() {
     QTest::newRow("Alt+Shift+H selects nothing")
         << false << QStringList{"alt+d", "2", "5", "5", "alt+shift+h"} << "255";
     QTest::newRow("D released with Alt held enters nothing") << false << QStringList{"alt+h", "1", "alt+d"} << "1";
+    // Five Tabs from the button panel reach "5".
+    const QStringList toFive{"alt+d", "tab", "tab", "tab", "tab", "tab"};
+    QTest::newRow("Enter presses the button reached by Tab") << false << toFive + QStringList{"enter"} << "5";
+    QTest::newRow("Alt+Space presses no button") << false << toFive + QStringList{"alt+space"} << "0";
 }
 
 void TestKeysEndToEnd::keysEnterWhatTheirKeycapsShow() {

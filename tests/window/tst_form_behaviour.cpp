@@ -61,6 +61,8 @@ private slots:
     void letterReleasedAfterAlt();
     void enterPressesFocusedButton_data();
     void enterPressesFocusedButton();
+    void altSpacePressesNoButton_data();
+    void altSpacePressesNoButton();
     void arrowKeys_data();
     void arrowKeys();
 };
@@ -555,6 +557,37 @@ void FormBehaviourTest::enterPressesFocusedButton() {
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key), modifiers);
     QCOMPARE(f.Display(), afterRelease);
     QCOMPARE(f.Form().DataTypeIndex(), 2);
+}
+
+void FormBehaviourTest::altSpacePressesNoButton_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("altUpFirst");
+    // Dec, "1 +" entered.
+    QTest::newRow("digit button") << "BitBtn5" << false;
+    QTest::newRow("digit button, Alt let go before Space") << "BitBtn5" << true;
+    QTest::newRow("= button") << "BitBtnEq" << false;
+    QTest::newRow("Clear") << "BitBtnClear" << false;
+    QTest::newRow("radio item not chosen") << "RadioButtonBin" << false;
+}
+
+// With Alt, Space belongs to the system (the window menu): the focused button
+// neither goes down on the press nor clicks on the release.
+void FormBehaviourTest::altSpacePressesNoButton() {
+    QFETCH(QString, focus);
+    QFETCH(bool, altUpFirst);
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Clicks({"RadioButtonDec", "BitBtn1", "BitBtnPlus"});
+    auto* control = f.Find<QAbstractButton>(focus);
+    control->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(control, Qt::Key_Space, Qt::AltModifier);
+    QVERIFY(!control->isDown());
+    QTest::keyRelease(control, Qt::Key_Space, altUpFirst ? Qt::NoModifier : Qt::AltModifier);
+    QVERIFY(!control->isDown());
+    QCOMPARE(f.Display(), QStringLiteral("1"));
+    QCOMPARE(f.State().PendingOp, 5);
+    QCOMPARE(f.Form().DataTypeIndex(), 2);
+    QCOMPARE(f.FocusName(), focus);
 }
 
 void FormBehaviourTest::arrowKeys_data() {
