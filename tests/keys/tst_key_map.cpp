@@ -113,6 +113,7 @@ private slots:
     void hookRoutesReleasesOnly();
     void hookLeavesModalBoxItsKeys_data();
     void hookLeavesModalBoxItsKeys();
+    void hookAsksTheKeyboardOnlyWithAKeyDown();
     void enterClosesErrorBoxForGood();
     void hookStopsWhenDestroyed();
 };
@@ -454,6 +455,36 @@ void TestKeyMap::hookLeavesModalBoxItsKeys() {
         }
     }
     QCOMPARE(seen, releases);
+}
+
+// Asking the system is a round trip to the X server: none at start (the
+// window's first focus) nor around a box when no key is held.
+void TestKeyMap::hookAsksTheKeyboardOnlyWithAKeyDown() {
+    int asked = 0;
+    ostracalc::KeyReleaseHook hook([](int) {}, nullptr,
+                                   [&]() -> std::optional<ostracalc::KeysDown> {
+                                       ++asked;
+                                       return ostracalc::KeysDown{};
+                                   });
+    KeyTarget target;
+    QWindow window;
+    QWindow box;
+    box.setModality(Qt::ApplicationModal);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(&window, &focusIn);
+    Deliver(&target, QEvent::KeyPress, Qt::Key_5, {}, false, 14);
+    Deliver(&target, QEvent::KeyRelease, Qt::Key_5, {}, false, 14);
+    box.show();
+    box.hide();
+    QCoreApplication::sendEvent(&window, &focusIn);
+    QCOMPARE(asked, 0);
+
+    Deliver(&target, QEvent::KeyPress, Qt::Key_5, {}, false, 14);
+    QCoreApplication::sendEvent(&window, &focusIn);
+    QCOMPARE(asked, 1);
+    // Reported up, the key is forgotten: no more questions.
+    QCoreApplication::sendEvent(&window, &focusIn);
+    QCOMPARE(asked, 1);
 }
 
 // The fault this hook mends: Enter closes the error box on its press; its
