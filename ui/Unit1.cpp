@@ -12,6 +12,7 @@
 #include "key_routing.h"
 #include "operators.h"
 #include "radio_group.h"
+#include "x11_frame.h"
 
 namespace ostracalc {
 
@@ -40,6 +41,8 @@ QFont FormFont() {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     Form1 = this;
+    // Answered while the controls are built, for placing the window.
+    x11::AskForWindowManager();
     // The controls are built with the form's font already set, so each is laid
     // out once, in that font. QLineEdit also lays out its (empty) text in the
     // application's font before it takes its own: in the desktop's font that
@@ -179,6 +182,8 @@ void TForm1::setVisible(bool visible) {
     if (visible && !placed_) {
         placed_ = true;
         CentreOnDesktop();
+        x11::ShowWithFrameCentred(*this, [this] { QWidget::setVisible(true); });
+        return;
     }
     QWidget::setVisible(visible);
 }
@@ -201,9 +206,10 @@ void TForm1::ShowError(const std::exception& error) {
 void TForm1::CentreOnDesktop() {
     const QScreen* desktop = screen();
     if (!desktop) return;
-    // Before the window is shown its frame is not known: the client area is
-    // centred, and placed by its own corner (setGeometry; a move() before the
-    // native window exists would place the frame's corner there instead).
+    // The client area is centred, placed by its own corner (setGeometry; a
+    // move() before the native window exists would place the frame's corner
+    // there instead). A window manager centres its frame on the same point
+    // (ShowWithFrameCentred).
     QRect client = geometry();
     client.moveCenter(desktop->virtualGeometry().center());
     setGeometry(client);
