@@ -198,7 +198,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::ShowError(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
                     QString::fromLatin1(error.what()) + u'.', QMessageBox::Ok, this);
     box.exec();
 }
