@@ -12,7 +12,7 @@
 #include "key_routing.h"
 #include "operators.h"
 #include "radio_group.h"
-#include "x11_frame.h"
+#include "x11_window.h"
 
 namespace ostracalc {
 
@@ -58,6 +58,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     QGuiApplication::setFont(font());
     setupUi(this);
     QGuiApplication::setFont(desktopFont);
+    // What a taskbar button shows as its text.
+    setWindowIconText(ApplicationTitle());
 
     dataType_ = new RadioGroup(*RadioGroupDataType, [this] { RadioGroupDataTypeClick(); });
     dataSize_ = new RadioGroup(*RadioGroupDataSize, [this] { RadioGroupDataSizeClick(); });
@@ -182,6 +184,7 @@ void TForm1::setVisible(bool visible) {
     if (visible && !placed_) {
         placed_ = true;
         CentreOnDesktop();
+        x11::SetIconName(*this, windowIconText());
         x11::ShowWithFrameCentred(*this, [this] { QWidget::setVisible(true); });
         return;
     }

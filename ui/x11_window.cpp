@@ -1,10 +1,11 @@
-#include "x11_frame.h"
+#include "x11_window.h"
 
 #ifdef OSTRACALC_HAVE_XCB
 
 #include <xcb/xcb.h>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QString>
 #include <QWidget>
 #include <QWindow>
 #include <array>
@@ -147,6 +148,18 @@ void ShowWithFrameCentred(QWidget& window, const std::function<void()>& show) {
     hold.Release();
 }
 
+void SetIconName(QWidget& window, const QString& name) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return;
+    for (const QChar c : name) {
+        if (c.unicode() > 0xFF) return;
+    }
+    const QByteArray latin1 = name.toLatin1();
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
+                        XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, 8, static_cast<uint32_t>(latin1.size()),
+                        latin1.constData());
+}
+
 }  // namespace ostracalc::x11
 
 #else  // not built for X11
@@ -154,6 +167,7 @@ void ShowWithFrameCentred(QWidget& window, const std::function<void()>& show) {
 namespace ostracalc::x11 {
 void AskForWindowManager() {}
 void ShowWithFrameCentred(QWidget&, const std::function<void()>& show) { show(); }
+void SetIconName(QWidget&, const QString&) {}
 }  // namespace ostracalc::x11
 
 #endif
