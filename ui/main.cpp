@@ -30,10 +30,11 @@ bool HasDisplay(int, char*[]) { return true; }
 
 int main(int argc, char* argv[]) {
     if (!HasDisplay(argc, argv)) {
+        // No remote-display server is suggested: Qt's VNC platform listens on
+        // every network interface, without a password.
         std::fputs(
-            "ostracalc: no display. Start it on a desktop (DISPLAY or WAYLAND_DISPLAY set), or serve the window "
-            "over VNC with QT_QPA_PLATFORM=vnc:port=5900 (no password, open on every network interface) and "
-            "connect a VNC viewer to localhost:5900.\n",
+            "ostracalc: no display. Start it on a desktop (DISPLAY or WAYLAND_DISPLAY set); from another "
+            "computer, start it through ssh -X, which shows the window on that computer's display.\n",
             stderr);
         return 1;
     }
