@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "Unit1.h"
 #include "program_start.h"
@@ -15,21 +14,15 @@ bool IsSet(const char* variable) {
 }
 
 // Without a display Qt aborts with a message about platform plugins; say what is needed instead.
-bool HasDisplay(int argc, char* argv[]) {
-    if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM")) return true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
-    }
-    return false;
-}
+bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
 #else
-bool HasDisplay(int, char*[]) { return true; }
+bool HasDisplay() { return true; }
 #endif
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (!HasDisplay(argc, argv)) {
+    if (!HasDisplay()) {
         // No remote-display server is suggested: Qt's VNC platform listens on
         // every network interface, without a password.
         std::fputs(
@@ -39,7 +32,14 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     ostracalc::PrepareEnvironment();
-    QApplication app(argc, argv);
+    // The program takes no command line. Qt gets the name the program was
+    // started by, which titles it, and nothing else, so that none of Qt's own
+    // options (-style, -reverse, -platform, -geometry, -qwindowtitle, ...)
+    // acts on the window. A start with no name at all gets the program's.
+    static char ownName[] = "ostracalc";
+    char* qtArgv[] = {argc > 0 && argv[0] && *argv[0] ? argv[0] : ownName, nullptr};
+    int qtArgc = 1;
+    QApplication app(qtArgc, qtArgv);
     ostracalc::SetUpApplication();
 
     ostracalc::TForm1 form;  // sets Form1; FormCreate has run when it returns
