@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPalette>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -60,6 +61,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     QGuiApplication::setFont(desktopFont);
     // What a taskbar button shows as its text.
     setWindowIconText(ApplicationTitle());
+    // The display line is drawn on the window colour, read-only or not. The
+    // native Windows style paints a read-only line edit on a background of
+    // its own unless the edit's palette sets the base colour: so it is set,
+    // to the one it would take from the application. (A desktop colour
+    // scheme changed while the calculator runs reaches it at the next start.)
+    QPalette display = EditNumbers->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        display.setBrush(group, QPalette::Base, display.brush(group, QPalette::Base));
+    }
+    EditNumbers->setPalette(display);
 
     dataType_ = new RadioGroup(*RadioGroupDataType, [this] { RadioGroupDataTypeClick(); });
     dataSize_ = new RadioGroup(*RadioGroupDataSize, [this] { RadioGroupDataSizeClick(); });
@@ -201,8 +212,8 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::ShowError(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
-                    QString::fromLatin1(error.what()) + u'.', QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString::fromLatin1(error.what()) + u'.',
+                    QMessageBox::Ok, this);
     box.exec();
 }
 
