@@ -124,7 +124,7 @@ void ShowWithFrameCentred(QWidget& window, const std::function<void()>& show) {
     // move after the window appears. Qt writes its own gravity into the
     // size hints as it maps the window, so it is changed after Qt's and
     // before the window manager reads them: the server is held for this
-    // program meanwhile (about the time of one round trip), and the window
+    // program meanwhile (about half a millisecond here), and the window
     // manager's request for the hints is taken after the change.
     const auto id = static_cast<xcb_window_t>(window.winId());
     ServerHold hold(connection);

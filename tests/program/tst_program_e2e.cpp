@@ -229,12 +229,14 @@ public:
         return {};
     }
 
-    // The main window, its caption set.
+    // The main window: the one with the calculator's caption, or else the
+    // first one found.
     quint32 Window() {
-        for (quint32 window : Windows()) {
+        const QList<quint32> windows = Windows();
+        for (quint32 window : windows) {
             if (Strings(window, "_NET_WM_NAME").value(0) == kCaption) return window;
         }
-        return 0;
+        return windows.value(0);
     }
 
 private:
@@ -385,14 +387,13 @@ void ProgramEndToEnd::taskbar() {
     const quint32 window = program.Window();
     QVERIFY(window);
 
-    QCOMPARE(Strings(window, "_NET_WM_ICON_NAME"), QStringList{title});
-    QCOMPARE(Strings(window, "WM_ICON_NAME"), QStringList{title});
-    QCOMPARE(Strings(window, "_NET_WM_NAME"), QStringList{kCaption});
-
     const QStringList windowClass = Strings(window, "WM_CLASS");
     QCOMPARE(windowClass.size(), 2);
     QVERIFY(!DesktopEntry("StartupWMClass").isEmpty());
     QCOMPARE(windowClass[1], DesktopEntry("StartupWMClass"));
+    QCOMPARE(Strings(window, "_NET_WM_ICON_NAME"), QStringList{title});
+    QCOMPARE(Strings(window, "WM_ICON_NAME"), QStringList{title});
+    QCOMPARE(Strings(window, "_NET_WM_NAME"), QStringList{kCaption});
     // The entry's icon is the application icon (checked among the desktop files).
     QCOMPARE(DesktopEntry("Icon"), QFileInfo(kDesktopEntry).completeBaseName());
 }
