@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "Unit1.h"
 #include "program_start.h"
@@ -19,6 +22,19 @@ bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet
 bool HasDisplay() { return true; }
 #endif
 
+// The name the program was started by, or, started with none, its file's:
+// it titles the program and names its window's class instance, which Qt
+// leaves out for an empty name.
+std::string StartedAs(int argc, char* argv[]) {
+    if (argc > 0 && argv[0] && *argv[0]) return argv[0];
+#ifdef Q_OS_LINUX
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) return file.string();
+#endif
+    return "ostracalc";
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -33,11 +49,10 @@ int main(int argc, char* argv[]) {
     }
     ostracalc::PrepareEnvironment();
     // The program takes no command line. Qt gets the name the program was
-    // started by, which titles it, and nothing else, so that none of Qt's own
-    // options (-style, -reverse, -platform, -geometry, -qwindowtitle, ...)
-    // acts on the window. A start with no name at all gets the program's.
-    static char ownName[] = "ostracalc";
-    char* qtArgv[] = {argc > 0 && argv[0] && *argv[0] ? argv[0] : ownName, nullptr};
+    // started by and nothing else, so that none of Qt's own options (-style,
+    // -reverse, -platform, -geometry, -qwindowtitle, ...) acts on the window.
+    std::string startedAs = StartedAs(argc, argv);
+    char* qtArgv[] = {startedAs.data(), nullptr};
     int qtArgc = 1;
     QApplication app(qtArgc, qtArgv);
     ostracalc::SetUpApplication();

@@ -369,11 +369,15 @@ void ProgramEndToEnd::centredOnce() {
 }
 
 void ProgramEndToEnd::taskbar_data() {
-    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("link");   // started; none: the program's file
+    QTest::addColumn<QString>("argv0");  // "started": the link or file started
     QTest::addColumn<QString>("title");
-    QTest::newRow("started as ostracalc") << QString() << "ostracalc";
-    QTest::newRow("through a link named MYCALC.EXE") << "MYCALC.EXE"
-                                                     << "Mycalc";
+    const auto row = [](const char* name, const char* link, const char* argv0, const char* title) {
+        QTest::newRow(name) << QString(link) << QString(argv0) << QString(title);
+    };
+    row("started as ostracalc", "", "started", "ostracalc");
+    row("through a link named MYCALC.EXE", "MYCALC.EXE", "started", "Mycalc");
+    row("with no name: the file's", "MYCALC.EXE", "", "ostracalc");
 }
 
 // A taskbar button's text is the window's icon name, the application title;
@@ -381,9 +385,10 @@ void ProgramEndToEnd::taskbar_data() {
 // WM_CLASS, whatever the name it was started by.
 void ProgramEndToEnd::taskbar() {
     QFETCH(QString, link);
+    QFETCH(QString, argv0);
     QFETCH(QString, title);
     const QString started = link.isEmpty() ? kProgram : links_.filePath(link);
-    Program program(started, started, {});
+    Program program(started, argv0 == "started" ? started : argv0, {});
     const quint32 window = program.Window();
     QVERIFY(window);
 
@@ -401,9 +406,8 @@ void ProgramEndToEnd::taskbar() {
 void ProgramEndToEnd::errorBoxCaption_data() {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("started as ostracalc") << QString() << "ostracalc";
-    QTest::newRow("through a link named MYCALC.EXE") << "MYCALC.EXE"
-                                                     << "Mycalc";
+    QTest::newRow("started as ostracalc") << QString() << QStringLiteral("ostracalc");
+    QTest::newRow("through a link named MYCALC.EXE") << QStringLiteral("MYCALC.EXE") << QStringLiteral("Mycalc");
 }
 
 // The error box is captioned with the application title, from the name the
