@@ -18,7 +18,7 @@ esac
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev libgl-dev
-  xvfb xauth xdotool x11-utils valgrind
+  xvfb xauth xdotool x11-utils fluxbox iproute2 valgrind
   libxkbcommon-x11-dev libxcb-xkb-dev
   clang libclang-rt-14-dev libfuzzer-14-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64

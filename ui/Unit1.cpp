@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPalette>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -12,6 +13,7 @@
 #include "key_routing.h"
 #include "operators.h"
 #include "radio_group.h"
+#include "x11_window.h"
 
 namespace ostracalc {
 
@@ -40,6 +42,8 @@ QFont FormFont() {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     Form1 = this;
+    // Answered while the controls are built, for placing the window.
+    x11::AskForWindowManager();
     // The controls are built with the form's font already set, so each is laid
     // out once, in that font. QLineEdit also lays out its (empty) text in the
     // application's font before it takes its own: in the desktop's font that
@@ -55,6 +59,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     QGuiApplication::setFont(font());
     setupUi(this);
     QGuiApplication::setFont(desktopFont);
+    // What a taskbar button shows as its text.
+    setWindowIconText(ApplicationTitle());
+    // The display line is drawn on the window colour, read-only or not. The
+    // native Windows style paints a read-only line edit on a background of
+    // its own unless the edit's palette sets the base colour: so it is set,
+    // to the one it would take from the application. (A desktop colour
+    // scheme changed while the calculator runs reaches it at the next start.)
+    QPalette display = EditNumbers->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        display.setBrush(group, QPalette::Base, display.brush(group, QPalette::Base));
+    }
+    EditNumbers->setPalette(display);
 
     dataType_ = new RadioGroup(*RadioGroupDataType, [this] { RadioGroupDataTypeClick(); });
     dataSize_ = new RadioGroup(*RadioGroupDataSize, [this] { RadioGroupDataSizeClick(); });
@@ -186,6 +202,9 @@ void TForm1::setVisible(bool visible) {
     if (visible && !placed_) {
         placed_ = true;
         CentreOnDesktop();
+        x11::SetIconName(*this, windowIconText());
+        x11::ShowWithFrameCentred(*this, [this] { QWidget::setVisible(true); });
+        return;
     }
     QWidget::setVisible(visible);
 }
@@ -200,17 +219,18 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::ShowError(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
-                    QString::fromLatin1(error.what()) + u'.', QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString::fromLatin1(error.what()) + u'.',
+                    QMessageBox::Ok, this);
     box.exec();
 }
 
 void TForm1::CentreOnDesktop() {
     const QScreen* desktop = screen();
     if (!desktop) return;
-    // Before the window is shown its frame is not known: the client area is
-    // centred, and placed by its own corner (setGeometry; a move() before the
-    // native window exists would place the frame's corner there instead).
+    // The client area is centred, placed by its own corner (setGeometry; a
+    // move() before the native window exists would place the frame's corner
+    // there instead). A window manager centres its frame on the same point
+    // (ShowWithFrameCentred).
     QRect client = geometry();
     client.moveCenter(desktop->virtualGeometry().center());
     setGeometry(client);

@@ -1,5 +1,6 @@
 #include "application_title.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace ostracalc {
@@ -12,6 +13,15 @@ QString ApplicationTitle(const QString& executablePath) {
     if (dot >= 0) name.truncate(dot);
     const qsizetype first = name.isEmpty() ? 0 : name.front().isHighSurrogate() ? 2 : 1;
     return name.left(first) + name.mid(first).toLower();
+}
+
+QString ApplicationTitle() {
+#ifdef Q_OS_WIN
+    return ApplicationTitle(QCoreApplication::applicationFilePath());
+#else
+    const QString startedAs = QCoreApplication::arguments().value(0);
+    return ApplicationTitle(startedAs.isEmpty() ? QCoreApplication::applicationFilePath() : startedAs);
+#endif
 }
 
 }  // namespace ostracalc

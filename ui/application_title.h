@@ -10,4 +10,11 @@ namespace ostracalc {
 // the program's message boxes.
 QString ApplicationTitle(const QString& executablePath);
 
+// This program's title. On Windows it comes from the module's file name; on
+// other systems from the name the program was started by (argv[0]), which
+// keeps the name of a link it was started through, where Qt's
+// applicationFilePath() follows the link to the file. Needs the application
+// object.
+QString ApplicationTitle();
+
 }  // namespace ostracalc

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "Unit1.h"
 #include "program_start.h"
@@ -15,30 +17,44 @@ bool IsSet(const char* variable) {
 }
 
 // Without a display Qt aborts with a message about platform plugins; say what is needed instead.
-bool HasDisplay(int argc, char* argv[]) {
-    if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM")) return true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
-    }
-    return false;
-}
+bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
 #else
-bool HasDisplay(int, char*[]) { return true; }
+bool HasDisplay() { return true; }
 #endif
+
+// The name the program was started by, or, started with none, its file's:
+// it titles the program and names its window's class instance, which Qt
+// leaves out for an empty name.
+std::string StartedAs(int argc, char* argv[]) {
+    if (argc > 0 && argv[0] && *argv[0]) return argv[0];
+#ifdef Q_OS_LINUX
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) return file.string();
+#endif
+    return "ostracalc";
+}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (!HasDisplay(argc, argv)) {
+    if (!HasDisplay()) {
+        // No remote-display server is suggested: Qt's VNC platform listens on
+        // every network interface, without a password.
         std::fputs(
-            "ostracalc: no display. Start it on a desktop (DISPLAY or WAYLAND_DISPLAY set), or serve the window "
-            "over VNC with QT_QPA_PLATFORM=vnc:port=5900 (no password, open on every network interface) and "
-            "connect a VNC viewer to localhost:5900.\n",
+            "ostracalc: no display. Start it on a desktop (DISPLAY or WAYLAND_DISPLAY set); from another "
+            "computer, start it through ssh -X, which shows the window on that computer's display.\n",
             stderr);
         return 1;
     }
     ostracalc::PrepareEnvironment();
-    QApplication app(argc, argv);
+    // The program takes no command line. Qt gets the name the program was
+    // started by and nothing else, so that none of Qt's own options (-style,
+    // -reverse, -platform, -geometry, -qwindowtitle, ...) acts on the window.
+    std::string startedAs = StartedAs(argc, argv);
+    char* qtArgv[] = {startedAs.data(), nullptr};
+    int qtArgc = 1;
+    QApplication app(qtArgc, qtArgv);
     ostracalc::SetUpApplication();
 
     ostracalc::TForm1 form;  // sets Form1; FormCreate has run when it returns

@@ -26,6 +26,14 @@ void PrepareEnvironment() {
 }
 
 void SetUpApplication() {
+    // Desktops match the window to the installed desktop entry, whose icon is
+    // the application icon, and show that icon on its taskbar button: on X11
+    // by the class in WM_CLASS (the entry's StartupWMClass), which Qt takes
+    // from the application's name, by default the name the program was
+    // started by; on Wayland by the entry's name. Both stay the same however
+    // the program was started.
+    QApplication::setApplicationName(QStringLiteral("ostracalc"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(OSTRACALC_APP_ID));
     QApplication::setStyle(new SharedBevelStyle);
     RequestDetectableAutoRepeat();
     // The picture comes from ostracalc_resources, which each executable links.

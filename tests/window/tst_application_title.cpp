@@ -1,4 +1,11 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 
 #include "application_title.h"
 
@@ -9,6 +16,8 @@ class ApplicationTitleTest : public QObject {
 private slots:
     void title_data();
     void title();
+    void startedAs_data();
+    void startedAs();
 };
 
 void ApplicationTitleTest::title_data() {
@@ -33,5 +42,55 @@ void ApplicationTitleTest::title() {
     QCOMPARE(ApplicationTitle(path), title);
 }
 
-QTEST_APPLESS_MAIN(ApplicationTitleTest)
+// This executable started under another name: the link or name it is
+// started by, the file itself, or no name at all (argv[0] empty). In that
+// mode it prints its title (see main) instead of running the tests.
+void ApplicationTitleTest::startedAs_data() {
+    QTest::addColumn<QString>("link");   // started, made in a scratch folder; none: the file itself
+    QTest::addColumn<QString>("argv0");  // in the scratch folder; "file" for the executable's path
+    QTest::addColumn<QString>("title");
+    const auto row = [](const char* name, const char* link, const char* argv0, const char* title) {
+        QTest::newRow(name) << QString(link) << QString(argv0) << QString(title);
+    };
+    row("through a link named MYCALC.EXE", "MYCALC.EXE", "MYCALC.EXE", "Mycalc");
+    row("through a link in a folder with a dot", "calc.d/ZAP", "calc.d/ZAP", "Zap");
+    row("the file itself", "", "file", "tst_application_title");
+    row("no name: the file's", "MYCALC.EXE", "", "tst_application_title");
+}
+
+void ApplicationTitleTest::startedAs() {
+    QFETCH(QString, link);
+    QFETCH(QString, argv0);
+    QFETCH(QString, title);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString file = QCoreApplication::applicationFilePath();
+    if (!link.isEmpty()) {
+        QVERIFY(QDir(scratch.path()).mkpath(QFileInfo(link).path()));
+        QVERIFY(QFile::link(file, scratch.filePath(link)));
+    }
+    const QString started = link.isEmpty() ? file : scratch.filePath(link);
+    const QString name = argv0 == "file" ? file : argv0.isEmpty() ? QString() : scratch.filePath(argv0);
+
+    // perl's exec sets argv[0] apart from the file it starts.
+    QProcess child;
+    child.setWorkingDirectory(scratch.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OSTRACALC_PRINT_TITLE", "1");
+    child.setProcessEnvironment(environment);
+    child.start("perl", {"-e", "exec {$ARGV[0]} $ARGV[1] or exit 127", started, name});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), title);
+}
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("OSTRACALC_PRINT_TITLE")) {
+        std::puts(ApplicationTitle().toUtf8().constData());
+        return 0;
+    }
+    ApplicationTitleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_application_title.moc"
