@@ -430,6 +430,9 @@ void TestKeysEndToEnd::keyThatClosedTheBoxWorksAgain_data() {
 void TestKeysEndToEnd::keyThatClosedTheBoxWorksAgain() {
     QFETCH(QString, closeKey);
     QFETCH(QString, thenKeys);
+    // The test command runs the rounds of each key as a test of its own, in
+    // parallel with the rest: they take most of this suite's time.
+    if (qEnvironmentVariableIsSet("OSTRACALC_E2E_SKIP_BOX_ROUNDS")) QSKIP("run on their own by the test command");
 
     constexpr int kRounds = 50;
     QVERIFY(RunXdotool(ClickArgs({"RadioButtonDec"})) && Sync());

@@ -112,7 +112,7 @@ code=$?
 exit "$status"
 EOF
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/run.sh" "$program" "$wm_class" "$work/program.log" || {
+"$(dirname "$0")/../support/on_xvfb.sh" bash "$work/run.sh" "$program" "$wm_class" "$work/program.log" || {
   cat "$work/program.log" 2>/dev/null
   fail "the unpacked program did not run"
 }
