@@ -13,8 +13,9 @@
 # counted; -c adds, for each connection, a run of rounds that open no box
 # ("8", "+", "1", Enter, Escape), the same number of key events less one.
 # A round with a box: "8", keypad "/", "0", Enter (the box opens), Enter (it
-# closes; the key comes up once the box has gone), Escape (Clear). Each step waits until the keyboard focus has moved
-# to the box, or back to the window, so no key is typed into the wrong window.
+# closes; the key comes up once the box has gone), Escape (Clear). Each step
+# waits until the keyboard focus has moved to the box, or back to the window,
+# so no key is typed into the wrong window.
 # Installs what it needs with apt (set OSTRACALC_BENCH_NO_INSTALL=1 to skip)
 # and builds ostracalc in BUILD_DIR (default build), or runs PROGRAM, another
 # build of it (or a script that execs one, keeping its process id).
