@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 #include <string_view>
 
 #include "calc_window.h"
 #include "calculator.h"
 #include "ui_Unit1.h"
+
+class QMessageBox;
 
 namespace ostracalc {
 
@@ -57,6 +60,7 @@ private:
     template <typename Handler>
     void Guarded(Handler&& handler);
     void ShowError(const std::exception& error);
+    void ShareOkIcon(QMessageBox& box);
     void CentreOnDesktop();
     const QObject* OperatorButton(int operatorCode) const;
 
@@ -65,6 +69,7 @@ private:
     RadioGroup* dataSize_ = nullptr;
     KeyReleaseHook* ApplicationEvents1 = nullptr;
     DialogKeys* dialogKeys_ = nullptr;
+    QIcon okIcon_;  // the error box's OK icon, once the desktop gives it one
     bool placed_ = false;
     bool shown_ = false;
 };
