@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "input_codes.h"
+
 namespace ostracalc {
 
 // Row of the data-size table: how many hex digits an entry may hold and how
@@ -23,7 +25,7 @@ enum DisplayType : int { Olp = 0, Hex = 1, Dec = 2, Bin = 3 };
 struct CalcState {
     std::int64_t CurrentValue = 0;  // value being entered, or the last result
     std::int64_t StoredValue = 0;   // first operand
-    std::int32_t PendingOp = -1;    // operator code 0..9, -1 for none
+    std::int32_t PendingOp = kNoOperator;  // an operator code, or none
     std::string EntryText;          // only '0'..'9' and 'A'..'F'
     bool NewEntry = false;          // next accepted digit starts a new entry
     std::int32_t HexDigitLimit = DataSizeTable[Word].HexDigitLimit;

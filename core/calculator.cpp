@@ -4,11 +4,6 @@
 #include "text_forms.h"
 
 namespace ostracalc {
-namespace {
-
-bool IsDigitCode(std::int32_t code) { return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'F'); }
-
-}  // namespace
 
 DigitEnabling DigitEnablingFor(int displayType) {
     switch (displayType) {
@@ -34,7 +29,7 @@ void Calculator::FormCreate() {
 }
 
 void Calculator::BitBtnClearClick() {
-    state_.PendingOp = -1;
+    state_.PendingOp = kNoOperator;
     state_.CurrentValue = 0;
     state_.EntryText.clear();
     state_.StoredValue = 0;
@@ -115,14 +110,14 @@ void Calculator::BitBtnOperClick(std::int32_t operatorCode) {
 }
 
 void Calculator::BitBtnEqClick() {
-    if (state_.PendingOp >= OpRor && state_.PendingOp <= OpMod) {
+    if (IsOperatorCode(state_.PendingOp)) {
         state_.CurrentValue =
             Evaluate(state_.PendingOp, state_.StoredValue, state_.CurrentValue, window_.DataSizeIndex());
     }
     ShowValue(state_.CurrentValue);
     state_.StoredValue = state_.CurrentValue;
     state_.NewEntry = true;
-    state_.PendingOp = -1;
+    state_.PendingOp = kNoOperator;
 }
 
 void Calculator::RadioGroupDataSizeClick() {

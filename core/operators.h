@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace ostracalc {
+#include "input_codes.h"
 
-// Operator codes; each is the Tag of its button.
-enum Operator : std::int32_t { OpRor = 0, OpRol, OpAnd, OpOr, OpXor, OpPlus, OpMinus, OpMult, OpDiv, OpMod };
+namespace ostracalc {
 
 // Raised by "/" and "%" with a zero divisor before anything has changed.
 class DivisionByZero : public std::runtime_error {
