@@ -1,6 +1,8 @@
 #include "operators.h"
 
-#include "rotations.h"
+#include <bit>
+
+#include "calc_state.h"
 
 namespace ostracalc {
 namespace {
@@ -10,32 +12,23 @@ using u64 = std::uint64_t;
 u64 Magnitude(std::int64_t v) { return v < 0 ? 0 - static_cast<u64>(v) : static_cast<u64>(v); }
 std::int64_t Signed(u64 bits) { return static_cast<std::int64_t>(bits); }
 
+// The bits of stored that a T holds, rotated by the low byte of current; the
+// bits above are dropped, even by a count of 0. std::rotl and std::rotr take
+// the count modulo the width, and every width divides 256.
+template <typename T>
+std::int64_t RotateWithin(bool left, std::int64_t stored, std::int64_t current) {
+    const auto value = static_cast<T>(stored);
+    const int count = static_cast<std::uint8_t>(current);
+    return Signed(left ? std::rotl(value, count) : std::rotr(value, count));
+}
+
 std::int64_t Rotate(bool left, std::int64_t stored, std::int64_t current, int dataSize) {
-    const auto count = static_cast<std::uint8_t>(current);
-    const auto bits = static_cast<u64>(stored);
     switch (dataSize) {
-    case 0: {
-        u64 v = bits;
-        left ? RolQWord(v, count) : RorQWord(v, count);
-        return Signed(v);
-    }
-    case 1: {
-        auto v = static_cast<std::uint32_t>(bits);
-        left ? RolDWord(v, count) : RorDWord(v, count);
-        return v;
-    }
-    case 2: {
-        auto v = static_cast<std::uint16_t>(bits);
-        left ? RolWord(v, count) : RorWord(v, count);
-        return v;
-    }
-    case 3: {
-        auto v = static_cast<std::uint8_t>(bits);
-        left ? RolByte(v, count) : RorByte(v, count);
-        return v;
-    }
-    default:
-        return current;
+    case QWord: return RotateWithin<std::uint64_t>(left, stored, current);
+    case DWord: return RotateWithin<std::uint32_t>(left, stored, current);
+    case Word: return RotateWithin<std::uint16_t>(left, stored, current);
+    case Byte: return RotateWithin<std::uint8_t>(left, stored, current);
+    default: return current;
     }
 }
 

@@ -9,7 +9,6 @@
 #include "calc_state.h"
 #include "calculator.h"
 #include "operators.h"
-#include "rotations.h"
 #include "text_forms.h"
 
 using namespace ostracalc;
@@ -44,20 +43,16 @@ QString DivisionFault(std::int64_t n, std::int64_t d) {
     return QStringLiteral("%1 / %2 gave %3 rem %4: %5").arg(n).arg(d).arg(qr.quotient).arg(qr.remainder).arg(fault);
 }
 
-// Rotating a single set bit moves it by the count modulo the width, in the routine's direction.
-template <typename T>
-QString SingleBitRotationFault(void (*rol)(T&, std::uint8_t), void (*ror)(T&, std::uint8_t)) {
-    constexpr unsigned kWidth = sizeof(T) * 8;
-    for (unsigned k = 0; k < kWidth; ++k) {
+// Rotating a single set bit moves it by the count modulo the width of the data
+// size, in the operator's direction.
+QString SingleBitRotationFault(int dataSize, unsigned width) {
+    const auto bit = [](unsigned k) { return static_cast<std::int64_t>(std::uint64_t{1} << k); };
+    for (unsigned k = 0; k < width; ++k) {
         for (unsigned count = 0; count <= 255; ++count) {
-            T left = static_cast<T>(T{1} << k);
-            T right = left;
-            rol(left, static_cast<std::uint8_t>(count));
-            ror(right, static_cast<std::uint8_t>(count));
-            const unsigned n = count % kWidth;
-            if (left != static_cast<T>(T{1} << ((k + n) % kWidth)) ||
-                right != static_cast<T>(T{1} << ((k + kWidth - n) % kWidth))) {
-                return QStringLiteral("width %1, bit %2, count %3").arg(kWidth).arg(k).arg(count);
+            const unsigned n = count % width;
+            if (Evaluate(OpRol, bit(k), count, dataSize) != bit((k + n) % width) ||
+                Evaluate(OpRor, bit(k), count, dataSize) != bit((k + width - n) % width)) {
+                return QStringLiteral("width %1, bit %2, count %3").arg(width).arg(k).arg(count);
             }
         }
     }
@@ -74,7 +69,7 @@ private slots:
     void rotation_data();
     void rotation();
     void codesOutsideTheTableGiveTheSecondOperand();
-    void rotationRoutinesMoveEachBit();
+    void rotationsMoveEachBit();
     void rotateLeftThenRightRestores();
     void divisionProperties();
     void divisionByZeroThrows();
@@ -165,7 +160,7 @@ void OperatorsTest::rotation() {
     QFETCH(qint64, stored);
     QFETCH(qint64, current);
     QFETCH(QString, hex);
-    QCOMPARE(QString::fromStdString(FormatHex(Evaluate(op, stored, current, size))), hex);
+    QCOMPARE(QString::fromLatin1(HexText(Evaluate(op, stored, current, size)).View()), hex);
 }
 
 void OperatorsTest::codesOutsideTheTableGiveTheSecondOperand() {
@@ -175,11 +170,9 @@ void OperatorsTest::codesOutsideTheTableGiveTheSecondOperand() {
     }
 }
 
-void OperatorsTest::rotationRoutinesMoveEachBit() {
-    for (const QString& fault : {SingleBitRotationFault<std::uint8_t>(RolByte, RorByte),
-                                 SingleBitRotationFault<std::uint16_t>(RolWord, RorWord),
-                                 SingleBitRotationFault<std::uint32_t>(RolDWord, RorDWord),
-                                 SingleBitRotationFault<std::uint64_t>(RolQWord, RorQWord)}) {
+void OperatorsTest::rotationsMoveEachBit() {
+    for (const QString& fault : {SingleBitRotationFault(Byte, 8), SingleBitRotationFault(Word, 16),
+                                 SingleBitRotationFault(DWord, 32), SingleBitRotationFault(QWord, 64)}) {
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 }
