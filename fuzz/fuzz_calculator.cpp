@@ -32,6 +32,7 @@
 
 #include "calc_state.h"
 #include "calculator.h"
+#include "input_codes.h"
 #include "operators.h"
 #include "test_window.h"
 #include "text_forms.h"
@@ -42,8 +43,11 @@ using ostracalc::Bin;
 using ostracalc::Byte;
 using ostracalc::CalcState;
 using ostracalc::Dec;
+using ostracalc::Describe;
 using ostracalc::DWord;
 using ostracalc::Hex;
+using ostracalc::IsDigitCode;
+using ostracalc::IsOperatorCode;
 using ostracalc::Olp;
 using ostracalc::QWord;
 using ostracalc::Word;
@@ -178,8 +182,6 @@ std::int64_t RefEvaluate(std::int32_t op, std::int64_t a, std::int64_t b, int da
 
 // ---- The model ----
 
-bool IsDigitCode(std::int32_t code) { return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'F'); }
-
 struct Model {
     CalcState state;
     int displayType = Olp;
@@ -251,11 +253,11 @@ struct Model {
     bool Equals() {
         const std::int32_t op = state.PendingOp;
         if ((op == ostracalc::OpDiv || op == ostracalc::OpMod) && state.CurrentValue == 0) return false;
-        if (op >= 0 && op <= 9) state.CurrentValue = RefEvaluate(op, state.StoredValue, state.CurrentValue, dataSize);
+        if (IsOperatorCode(op)) state.CurrentValue = RefEvaluate(op, state.StoredValue, state.CurrentValue, dataSize);
         Show();
         state.StoredValue = state.CurrentValue;
         state.NewEntry = true;
-        state.PendingOp = -1;
+        state.PendingOp = ostracalc::kNoOperator;
         return true;
     }
 
@@ -269,7 +271,7 @@ struct Model {
     }
 
     void Clear() {
-        state.PendingOp = -1;
+        state.PendingOp = ostracalc::kNoOperator;
         state.CurrentValue = 0;
         state.EntryText.clear();
         state.StoredValue = 0;
@@ -321,7 +323,7 @@ std::int32_t OperatorCode(std::uint8_t byte) {
         case '*': return ostracalc::OpMult;
         case '/': return ostracalc::OpDiv;
         case '%': return ostracalc::OpMod;
-        default: return -1;
+        default: return ostracalc::kNoOperator;
     }
 }
 
@@ -332,7 +334,7 @@ public:
     std::optional<Action> Next() {
         if (pos_ >= size_) return std::nullopt;
         const std::uint8_t byte = data_[pos_++];
-        if (const std::int32_t op = OperatorCode(byte); op >= 0) return Action{Kind::Operator, op};
+        if (const std::int32_t op = OperatorCode(byte); IsOperatorCode(op)) return Action{Kind::Operator, op};
         switch (byte) {
             case '=': return Action{Kind::Equals};
             case 'c': return Action{Kind::Clear};
@@ -369,20 +371,13 @@ std::string Describe(const Action& a) {
     return "?";
 }
 
-std::string Dump(const CalcState& s) {
-    return "{CurrentValue " + std::to_string(s.CurrentValue) + ", StoredValue " + std::to_string(s.StoredValue) +
-           ", PendingOp " + std::to_string(s.PendingOp) + ", EntryText \"" + s.EntryText + "\", NewEntry " +
-           (s.NewEntry ? "true" : "false") + ", HexDigitLimit " + std::to_string(s.HexDigitLimit) + ", BitCount " +
-           std::to_string(s.BitCount) + "}";
-}
-
 // The text the core's own forms give for the value, as ShowValue would write it.
 std::string CoreText(const CalcState& s, int displayType) {
     switch (displayType) {
-        case Olp: return ostracalc::FormatOlp(static_cast<std::uint16_t>(s.CurrentValue));
-        case Hex: return ostracalc::FormatHex(s.CurrentValue);
-        case Dec: return ostracalc::FormatDec(s.CurrentValue);
-        default: return ostracalc::FormatBin(s.CurrentValue, s.BitCount);
+        case Olp: return std::string(ostracalc::OlpText(static_cast<std::uint16_t>(s.CurrentValue)).View());
+        case Hex: return std::string(ostracalc::HexText(s.CurrentValue).View());
+        case Dec: return std::string(ostracalc::DecText(s.CurrentValue).View());
+        default: return std::string(ostracalc::BinText(s.CurrentValue, s.BitCount).View());
     }
 }
 
@@ -460,11 +455,11 @@ private:
         }
 
         Expect(threw == expectThrow, threw ? "unexpected DivisionByZero" : "division by zero did not throw",
-               [&] { return "before: " + Dump(before); });
+               [&] { return "before: " + Describe(before); });
         if (threw) {
             // A failed evaluation leaves everything as it was, whichever handler started it.
             Expect(w_.calc.State() == before, "state changed by a failed division",
-                   [&] { return "before: " + Dump(before) + "\nafter:  " + Dump(w_.calc.State()); });
+                   [&] { return "before: " + Describe(before) + "\nafter:  " + Describe(w_.calc.State()); });
             Expect(w_.display == displayBefore, "display changed by a failed division",
                    [&] { return "before: \"" + displayBefore + "\" after: \"" + w_.display + "\""; });
             Expect(!w_.focusOnPanel, "focus moved by a failed division");
@@ -483,15 +478,16 @@ private:
         const CalcState& s = w_.calc.State();
         const int type = w_.dataType.Index();
         const int size = w_.dataSize.Index();
-        const auto dump = [&] { return Dump(s); };
+        const auto dump = [&] { return Describe(s); };
         Expect(type >= 0 && type <= 3 && size >= 0 && size <= 3, "no selection in a radio group");
 
         const auto row = ostracalc::DataSizeTable[size];
         Expect(s.HexDigitLimit == row.HexDigitLimit && s.BitCount == row.BitCount,
                "HexDigitLimit and BitCount are not the row of the selected size",
-               [&] { return "size " + std::to_string(size) + ", state " + Dump(s); });
+               [&] { return "size " + std::to_string(size) + ", state " + Describe(s); });
         for (char c : s.EntryText) Expect(IsDigitCode(c), "EntryText holds a character other than 0-9, A-F", dump);
-        Expect(s.PendingOp >= -1 && s.PendingOp <= 9, "PendingOp outside -1..9", dump);
+        Expect(s.PendingOp == ostracalc::kNoOperator || IsOperatorCode(s.PendingOp),
+               "PendingOp neither an operator code nor none", dump);
         Expect(w_.digitsTwoToNineEnabled == (type != Bin) && w_.lettersEnabled == (type == Olp || type == Hex),
                "digit buttons do not follow the display type");
 
@@ -501,7 +497,7 @@ private:
         } else {
             Expect(w_.display == CoreText(s, type), "display is not the text form of CurrentValue", [&] {
                 return std::string(when) + ": display \"" + w_.display + "\", text form \"" + CoreText(s, type) +
-                       "\", state " + Dump(s);
+                       "\", state " + Describe(s);
             });
         }
 
@@ -510,7 +506,7 @@ private:
                    "), data size " + std::to_string(size) + " (model " + std::to_string(model_.dataSize) + ")";
         });
         Expect(s == model_.state, "state differs from the model",
-               [&] { return "calculator: " + Dump(s) + "\nmodel:      " + Dump(model_.state); });
+               [&] { return "calculator: " + Describe(s) + "\nmodel:      " + Describe(model_.state); });
         Expect(w_.display == model_.display, "display differs from the model",
                [&] { return "calculator: \"" + w_.display + "\"\nmodel:      \"" + model_.display + "\""; });
         Expect(w_.focusOnPanel == model_.focusMoved, "focus rule broken", [&] {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "operators.h"
 #include "support/op_script.h"
 #include "support/test_window.h"
 
@@ -30,9 +29,6 @@ private slots:
     void focusRule() { RunRow(); }
     void divisionByZeroSequences_data();
     void divisionByZeroSequences() { RunRow(); }
-
-    void divisionByZeroChangesNothing_data();
-    void divisionByZeroChangesNothing();
 
 private:
     static void Columns();
@@ -255,82 +251,21 @@ void CalculatorTest::divisionByZeroSequences_data() {
     Row("8 % 0 =, then 3 =", "type:Dec 8 % 0 = 3 =", "2", "errors=1");
     Row("= again fails again; Clear abandons", "type:Dec 8 / 0 = = Clear =", "0", "errors=2 PendingOp=-1");
     Row("Clear abandons, then a new sum", "type:Dec 8 / 0 = Clear 5 + 1 =", "6", "errors=1");
-}
-
-void CalculatorTest::divisionByZeroChangesNothing_data() {
-    QTest::addColumn<QString>("setup");
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("after");
-    QTest::addColumn<QString>("display");
-    QTest::newRow("= after 8 / 0") << "type:Dec 8 / 0"
-                                   << "="
-                                   << "2 ="
-                                   << "4";
-    QTest::newRow("+ after 8 / 0") << "type:Dec 8 / 0"
-                                   << "+"
-                                   << "2 ="
-                                   << "4";
-    QTest::newRow("ROL after 8 % 0") << "type:Hex 8 % 0"
-                                     << "ROL"
-                                     << "3 ="
-                                     << "2";
-    QTest::newRow("% after 8 % 0") << "type:Hex 8 % 0"
-                                   << "%"
-                                   << "5 ="
-                                   << "3";
-    QTest::newRow("= after 0 /") << "type:Dec 0 /"
-                                 << "="
-                                 << "Clear ="
-                                 << "0";
-    QTest::newRow("= after INT64_MIN / 0") << "type:Hex size:QWord 8 0{15} / 0"
-                                           << "="
-                                           << "1 ="
-                                           << "8000000000000000";
-    QTest::newRow("= after a divisor emptied by Backspace") << "type:Bin 1 0 0 0 / 1 BS"
-                                                            << "="
-                                                            << "1 0 ="
-                                                            << "0000000000000100";
-}
-
-void CalculatorTest::divisionByZeroChangesNothing() {
-    QFETCH(QString, setup);
-    QFETCH(QString, action);
-    QFETCH(QString, after);
-    QFETCH(QString, display);
-    // Both ways the focus can stand when the failing action comes.
-    for (const bool focusBefore : {false, true}) {
-        TestWindow window;
-        const ScriptResult setupResult = RunScript(window, setup.toStdString());
-        QVERIFY2(setupResult.failure.empty() && setupResult.divisionErrors == 0, setupResult.failure.c_str());
-        window.focusOnPanel = focusBefore;
-
-        const CalcState stateBefore = window.calc.State();
-        const std::string displayBefore = window.display;
-        const int typeBefore = window.dataType.Index();
-        const int sizeBefore = window.dataSize.Index();
-        bool thrown = false;
-        try {
-            const std::int32_t op = OperatorCode(action.toStdString());
-            if (op >= 0)
-                window.calc.BitBtnOperClick(op);
-            else
-                window.calc.BitBtnEqClick();
-        } catch (const DivisionByZero& e) {
-            thrown = true;
-            QCOMPARE(QString::fromLatin1(e.what()), QStringLiteral("Division by zero"));
-        }
-        QVERIFY2(thrown, "no DivisionByZero");
-        QVERIFY2(window.calc.State() == stateBefore,
-                 ("before: " + Describe(stateBefore) + "\nafter:  " + Describe(window.calc.State())).c_str());
-        QCOMPARE(QString::fromStdString(window.display), QString::fromStdString(displayBefore));
-        QCOMPARE(window.focusOnPanel, focusBefore);
-        QCOMPARE(window.dataType.Index(), typeBefore);
-        QCOMPARE(window.dataSize.Index(), sizeBefore);
-
-        const ScriptResult afterResult = RunScript(window, after.toStdString());
-        QVERIFY2(afterResult.failure.empty() && afterResult.divisionErrors == 0, afterResult.failure.c_str());
-        QCOMPARE(QString::fromStdString(window.display), display);
-    }
+    // The failing action comes with the focus on the button panel (after a
+    // digit) or elsewhere (blur); RunScript checks that it changed nothing.
+    Row("= away from the panel after 8 / 0", "type:Dec 8 / 0 blur = 2 =", "4", "errors=1");
+    Row("+ away from the panel after 8 / 0", "type:Dec 8 / 0 blur + 2 =", "4", "errors=1");
+    Row("ROL after 8 % 0", "type:Hex 8 % 0 ROL 3 =", "2", "errors=1");
+    Row("ROL away from the panel after 8 % 0", "type:Hex 8 % 0 blur ROL 3 =", "2", "errors=1");
+    Row("% after 8 % 0", "type:Hex 8 % 0 % 5 =", "3", "errors=1");
+    Row("% away from the panel after 8 % 0", "type:Hex 8 % 0 blur % 5 =", "3", "errors=1");
+    Row("= away from the panel after 0 /", "type:Dec 0 / blur = Clear =", "0", "errors=1");
+    Row("INT64_MIN / 0", "type:Hex size:QWord 8 0{15} / 0 = 1 =", "8000000000000000", "errors=1");
+    Row("INT64_MIN / 0 away from the panel", "type:Hex size:QWord 8 0{15} / 0 blur = 1 =", "8000000000000000",
+        "errors=1");
+    Row("a divisor emptied by Backspace", "type:Bin 1 0 0 0 / 1 BS = 1 0 =", "0{13}100", "errors=1");
+    Row("a divisor emptied by Backspace, away from the panel", "type:Bin 1 0 0 0 / 1 BS blur = 1 0 =", "0{13}100",
+        "errors=1");
 }
 
 QTEST_APPLESS_MAIN(CalculatorTest)

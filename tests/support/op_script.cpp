@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "input_codes.h"
 #include "operators.h"
 
 namespace ostracalc::testing {
@@ -71,6 +72,12 @@ struct Snapshot {
 Snapshot Take(const TestWindow& w) {
     return {w.calc.State(),           w.display,       w.focusOnPanel, w.dataType.Index(), w.dataSize.Index(),
             w.digitsTwoToNineEnabled, w.lettersEnabled};
+}
+
+std::string Describe(const Snapshot& s) {
+    return ostracalc::Describe(s.state) + " display=" + s.display + " focus=" + (s.focus ? "1" : "0") +
+           " type=" + std::to_string(s.type) + " size=" + std::to_string(s.size) +
+           " digits=" + (s.twoToNine ? "1" : "0") + (s.letters ? "1" : "0");
 }
 
 }  // namespace
@@ -138,8 +145,9 @@ ScriptResult RunScript(TestWindow& w, std::string_view script) {
             }
         } catch (const DivisionByZero&) {
             ++result.divisionErrors;
-            if (!(Take(w) == before)) {
-                fail("a division by zero changed the state, the display or the focus");
+            if (const Snapshot after = Take(w); !(after == before)) {
+                fail("a division by zero changed the state, the display, the focus or the selections: before " +
+                     Describe(before) + "; after " + Describe(after));
                 return result;
             }
         } catch (const std::invalid_argument& e) {
@@ -148,18 +156,6 @@ ScriptResult RunScript(TestWindow& w, std::string_view script) {
         }
     }
     return result;
-}
-
-std::int32_t OperatorCode(std::string_view token) {
-    const auto op = kOperators.find(token);
-    return op == kOperators.end() ? -1 : op->second;
-}
-
-std::string Describe(const CalcState& s) {
-    return "CurrentValue=" + std::to_string(s.CurrentValue) + " StoredValue=" + std::to_string(s.StoredValue) +
-           " PendingOp=" + std::to_string(s.PendingOp) + " EntryText=" + s.EntryText +
-           " NewEntry=" + (s.NewEntry ? "1" : "0") + " HexDigitLimit=" + std::to_string(s.HexDigitLimit) +
-           " BitCount=" + std::to_string(s.BitCount);
 }
 
 std::string CheckState(const TestWindow& w, const ScriptResult& result, std::string_view expected) {

@@ -43,10 +43,4 @@ ScriptResult RunScript(TestWindow& window, std::string_view script);
 // Returns a description of every mismatch, empty when all hold.
 std::string CheckState(const TestWindow& window, const ScriptResult& result, std::string_view expected);
 
-// The operator code of an operator token ("+", "ROL", ...); -1 for any other token.
-std::int32_t OperatorCode(std::string_view token);
-
-// The state as "Name=value" pairs, for failure messages.
-std::string Describe(const CalcState& state);
-
 }  // namespace ostracalc::testing

@@ -44,4 +44,12 @@ public:
     Calculator calc;
 };
 
+// The state as "Name=value" pairs, for failure messages.
+inline std::string Describe(const CalcState& s) {
+    return "CurrentValue=" + std::to_string(s.CurrentValue) + " StoredValue=" + std::to_string(s.StoredValue) +
+           " PendingOp=" + std::to_string(s.PendingOp) + " EntryText=" + s.EntryText +
+           " NewEntry=" + (s.NewEntry ? "1" : "0") + " HexDigitLimit=" + std::to_string(s.HexDigitLimit) +
+           " BitCount=" + std::to_string(s.BitCount);
+}
+
 }  // namespace ostracalc
