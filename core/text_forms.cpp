@@ -33,8 +33,6 @@ ValueText OlpText(std::uint16_t value) {
     return text;
 }
 
-std::string FormatOlp(std::uint16_t value) { return std::string(OlpText(value).View()); }
-
 std::int32_t ParseOlp(std::string_view text) {
     static constexpr std::array<std::int32_t, 5> kWeights{1, 16, 256, 1024, 8192};
     std::int32_t sum = 0;
@@ -58,8 +56,6 @@ ValueText HexText(std::int64_t value) {
     return text;
 }
 
-std::string FormatHex(std::int64_t value) { return std::string(HexText(value).View()); }
-
 ValueText DecText(std::int64_t value) {
     // Work on the magnitude as unsigned so the smallest value needs no special case.
     const bool negative = value < 0;
@@ -74,8 +70,6 @@ ValueText DecText(std::int64_t value) {
     return text;
 }
 
-std::string FormatDec(std::int64_t value) { return std::string(DecText(value).View()); }
-
 ValueText BinText(std::int64_t value, std::int32_t bitCount) {
     // 64 shows the whole value; otherwise the low bitCount bits of the low 32.
     const int width = bitCount == 64 ? 64 : (bitCount > 0 && bitCount < 32 ? bitCount : 32);
@@ -86,10 +80,6 @@ ValueText BinText(std::int64_t value, std::int32_t bitCount) {
     }
     text.last = static_cast<std::size_t>(width);
     return text;
-}
-
-std::string FormatBin(std::int64_t value, std::int32_t bitCount) {
-    return std::string(BinText(value, bitCount).View());
 }
 
 std::int64_t ParseBin(std::string_view text) {

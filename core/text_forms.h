@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace ostracalc {
@@ -21,14 +20,8 @@ struct ValueText {
     std::string_view View() const { return {chars.data() + first, last - first}; }
 };
 
-// The same texts as FormatOlp, FormatHex, FormatDec and FormatBin below.
-ValueText OlpText(std::uint16_t value);
-ValueText HexText(std::int64_t value);
-ValueText DecText(std::int64_t value);
-ValueText BinText(std::int64_t value, std::int32_t bitCount);
-
 // Five characters for a 16-bit value cut into fields of 3, 3, 2, 4 and 4 bits.
-std::string FormatOlp(std::uint16_t value);
+ValueText OlpText(std::uint16_t value);
 // 10..15 give 'A'..'F'; any other number comes back unchanged as a character code.
 char NibbleToLetter(std::uint16_t n);
 // Weighted sum of the last five hex digits of the text (others dropped); 0..142335.
@@ -36,11 +29,11 @@ char NibbleToLetter(std::uint16_t n);
 std::int32_t ParseOlp(std::string_view text);
 
 // The 64-bit pattern in upper-case hex, no leading zeros; 0 gives "0".
-std::string FormatHex(std::int64_t value);
+ValueText HexText(std::int64_t value);
 // The signed value in decimal, the smallest one included.
-std::string FormatDec(std::int64_t value);
+ValueText DecText(std::int64_t value);
 // bitCount characters '0'/'1', most significant first (64, 32, 16 or 8).
-std::string FormatBin(std::int64_t value, std::int32_t bitCount);
+ValueText BinText(std::int64_t value, std::int32_t bitCount);
 // Trims characters <= ' ' at both ends, then shifts in one bit per character:
 // '1' sets it, anything else leaves it clear. Only the last 64 characters count.
 std::int64_t ParseBin(std::string_view text);

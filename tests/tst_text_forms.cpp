@@ -14,7 +14,7 @@ namespace {
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const ValueText& text) { return QString::fromLatin1(text.View()); }
 QString Repeat(char c, int n) { return QString(n, QLatin1Char(c)); }
 
 }  // namespace
@@ -102,9 +102,9 @@ void TextFormsTest::formsOfValue() {
     QFETCH(QString, olp);
     QFETCH(QString, hex);
     QFETCH(QString, dec);
-    QCOMPARE(Q(FormatOlp(static_cast<std::uint16_t>(value))), olp);
-    QCOMPARE(Q(FormatHex(value)), hex);
-    QCOMPARE(Q(FormatDec(value)), dec);
+    QCOMPARE(Q(OlpText(static_cast<std::uint16_t>(value))), olp);
+    QCOMPARE(Q(HexText(value)), hex);
+    QCOMPARE(Q(DecText(value)), dec);
 }
 
 void TextFormsTest::binForm_data() {
@@ -132,7 +132,7 @@ void TextFormsTest::binForm() {
     QFETCH(qint64, value);
     QFETCH(int, bitCount);
     QFETCH(QString, bin);
-    QCOMPARE(Q(FormatBin(value, bitCount)), bin);
+    QCOMPARE(Q(BinText(value, bitCount)), bin);
 }
 
 void TextFormsTest::nibbleToLetter() {
@@ -169,18 +169,19 @@ void TextFormsTest::parseOlp() {
     const std::int32_t parsed = ParseOlp(text.toStdString());
     QCOMPARE(parsed, result);
     QCOMPARE(parsed & 0xFFFF, low16);
-    QCOMPARE(Q(FormatOlp(static_cast<std::uint16_t>(parsed))), olpOfLow16);
+    QCOMPARE(Q(OlpText(static_cast<std::uint16_t>(parsed))), olpOfLow16);
 }
 
 void TextFormsTest::olpRoundTripsEveryWord() {
     for (std::uint32_t v = 0; v <= 0xFFFF; ++v) {
-        const std::string text = FormatOlp(static_cast<std::uint16_t>(v));
+        const ValueText olp = OlpText(static_cast<std::uint16_t>(v));
+        const std::string_view text = olp.View();
         // Fields 3, 3, 2 bits wide can only show "0".."7", "0".."7", "0".."3".
         const bool shapeOk = text.size() == 5 && text[0] <= '7' && text[1] <= '7' && text[2] <= '3';
         if (!shapeOk || ParseOlp(text) != static_cast<std::int32_t>(v)) {
             QFAIL(qPrintable(QStringLiteral("%1 formats as \"%2\", which reads back as %3")
                                  .arg(v)
-                                 .arg(Q(text))
+                                 .arg(Q(olp))
                                  .arg(ParseOlp(text))));
         }
     }
