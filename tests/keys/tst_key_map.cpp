@@ -11,8 +11,7 @@
 #include "x11_keyboard.h"
 #endif
 
-using ostracalc::KeyAction;
-using ostracalc::KeyFields;
+using namespace ostracalc;
 using Platform = ostracalc::KeyFields::Platform;
 
 Q_DECLARE_METATYPE(ostracalc::KeyFields)
@@ -123,76 +122,84 @@ void TestKeyMap::virtualKey_data() {
     QTest::addColumn<int>("virtualKey");
 
     // X11, US keyboard: keycode 17 is the 8 key, 38 A, 87 keypad 1, ...
-    QTest::newRow("x11: 8") << X11Key(Qt::Key_8, {}, 17, 0x38, 0, Us8) << 56;
-    QTest::newRow("x11: Shift+8 typed *") << X11Key(Qt::Key_Asterisk, Qt::ShiftModifier, 17, 0x2a, XShift, Us8) << 56;
-    QTest::newRow("x11: Ctrl+8") << X11Key(Qt::Key_8, Qt::ControlModifier, 17, 0x38, XControl, Us8) << 56;
-    QTest::newRow("x11: Shift+0 typed )") << X11Key(Qt::Key_ParenRight, Qt::ShiftModifier, 19, 0x29, XShift, Us0) << 48;
-    QTest::newRow("x11: a") << X11Key(Qt::Key_A, {}, 38, 0x61, 0, UsA) << 65;
-    QTest::newRow("x11: Shift+f") << X11Key(Qt::Key_F, Qt::ShiftModifier, 41, 0x46, XShift, UsF) << 70;
-    QTest::newRow("x11: Caps Lock c") << X11Key(Qt::Key_C, {}, 54, 0x43, XLock, UsC) << 67;
-    QTest::newRow("x11: Ctrl+c") << X11Key(Qt::Key_C, Qt::ControlModifier, 54, 0x63, XControl, UsC) << 67;
-    QTest::newRow("x11: g") << X11Key(Qt::Key_G, {}, 42, 0x67, 0, UsG) << 71;
-    QTest::newRow("x11: keypad 1, Num Lock on") << X11Keypad(Qt::Key_1, 87, 0xffb1, XNumLock, UsKp1) << 97;
-    QTest::newRow("x11: keypad 1, Num Lock off") << X11Keypad(Qt::Key_End, 87, 0xff9c, 0, UsKp1) << 35;
+    QTest::newRow("x11: 8") << X11Key(Qt::Key_8, {}, 17, 0x38, 0, Us8) << int('8');
+    QTest::newRow("x11: Shift+8 typed *")
+        << X11Key(Qt::Key_Asterisk, Qt::ShiftModifier, 17, 0x2a, XShift, Us8) << int('8');
+    QTest::newRow("x11: Ctrl+8") << X11Key(Qt::Key_8, Qt::ControlModifier, 17, 0x38, XControl, Us8) << int('8');
+    QTest::newRow("x11: Shift+0 typed )")
+        << X11Key(Qt::Key_ParenRight, Qt::ShiftModifier, 19, 0x29, XShift, Us0) << int('0');
+    QTest::newRow("x11: a") << X11Key(Qt::Key_A, {}, 38, 0x61, 0, UsA) << int('A');
+    QTest::newRow("x11: Shift+f") << X11Key(Qt::Key_F, Qt::ShiftModifier, 41, 0x46, XShift, UsF) << int('F');
+    QTest::newRow("x11: Caps Lock c") << X11Key(Qt::Key_C, {}, 54, 0x43, XLock, UsC) << int('C');
+    QTest::newRow("x11: Ctrl+c") << X11Key(Qt::Key_C, Qt::ControlModifier, 54, 0x63, XControl, UsC) << int('C');
+    QTest::newRow("x11: g") << X11Key(Qt::Key_G, {}, 42, 0x67, 0, UsG) << int('G');
+    QTest::newRow("x11: keypad 1, Num Lock on") << X11Keypad(Qt::Key_1, 87, 0xffb1, XNumLock, UsKp1) << VkNumpad0 + 1;
+    QTest::newRow("x11: keypad 1, Num Lock off") << X11Keypad(Qt::Key_End, 87, 0xff9c, 0, UsKp1) << int(VkEnd);
     QTest::newRow("x11: Shift+keypad 1, Num Lock on")
-        << X11Keypad(Qt::Key_End, 87, 0xff9c, XNumLock | XShift, UsKp1) << 35;
-    QTest::newRow("x11: keypad 5, Num Lock off") << X11Keypad(Qt::Key_Clear, 84, 0xff9d, 0, UsKp5) << 12;
-    QTest::newRow("x11: keypad 0, Num Lock on") << X11Keypad(Qt::Key_0, 90, 0xffb0, XNumLock, {}) << 96;
-    QTest::newRow("x11: keypad 9, Num Lock on") << X11Keypad(Qt::Key_9, 81, 0xffb9, XNumLock, {}) << 105;
-    QTest::newRow("x11: keypad decimal point") << X11Keypad(Qt::Key_Period, 91, 0xffae, XNumLock, UsKpDel) << 110;
-    QTest::newRow("x11: keypad *") << X11Keypad(Qt::Key_Asterisk, 63, 0xffaa, 0, {}) << 106;
-    QTest::newRow("x11: keypad +") << X11Keypad(Qt::Key_Plus, 86, 0xffab, 0, {}) << 107;
-    QTest::newRow("x11: keypad -") << X11Keypad(Qt::Key_Minus, 82, 0xffad, 0, {}) << 109;
-    QTest::newRow("x11: keypad /") << X11Keypad(Qt::Key_Slash, 106, 0xffaf, 0, {}) << 111;
-    QTest::newRow("x11: Enter") << X11Key(Qt::Key_Return, {}, 36, 0xff0d, 0, {0xff0d, 0, 0xff0d, 0}) << 13;
-    QTest::newRow("x11: keypad Enter") << X11Keypad(Qt::Key_Enter, 104, 0xff8d, 0, {0xff8d, 0, 0xff8d, 0}) << 13;
-    QTest::newRow("x11: Escape") << X11Key(Qt::Key_Escape, {}, 9, 0xff1b, 0, {0xff1b, 0, 0xff1b, 0}) << 27;
+        << X11Keypad(Qt::Key_End, 87, 0xff9c, XNumLock | XShift, UsKp1) << int(VkEnd);
+    QTest::newRow("x11: keypad 5, Num Lock off") << X11Keypad(Qt::Key_Clear, 84, 0xff9d, 0, UsKp5) << int(VkClear);
+    QTest::newRow("x11: keypad 0, Num Lock on") << X11Keypad(Qt::Key_0, 90, 0xffb0, XNumLock, {}) << int(VkNumpad0);
+    QTest::newRow("x11: keypad 9, Num Lock on") << X11Keypad(Qt::Key_9, 81, 0xffb9, XNumLock, {}) << int(VkNumpad9);
+    QTest::newRow("x11: keypad decimal point")
+        << X11Keypad(Qt::Key_Period, 91, 0xffae, XNumLock, UsKpDel) << int(VkDecimal);
+    QTest::newRow("x11: keypad *") << X11Keypad(Qt::Key_Asterisk, 63, 0xffaa, 0, {}) << int(VkMultiply);
+    QTest::newRow("x11: keypad +") << X11Keypad(Qt::Key_Plus, 86, 0xffab, 0, {}) << int(VkAdd);
+    QTest::newRow("x11: keypad -") << X11Keypad(Qt::Key_Minus, 82, 0xffad, 0, {}) << int(VkSubtract);
+    QTest::newRow("x11: keypad /") << X11Keypad(Qt::Key_Slash, 106, 0xffaf, 0, {}) << int(VkDivide);
+    QTest::newRow("x11: Enter") << X11Key(Qt::Key_Return, {}, 36, 0xff0d, 0, {0xff0d, 0, 0xff0d, 0}) << int(VkReturn);
+    QTest::newRow("x11: keypad Enter") << X11Keypad(Qt::Key_Enter, 104, 0xff8d, 0, {0xff8d, 0, 0xff8d, 0})
+                                       << int(VkReturn);
+    QTest::newRow("x11: Escape") << X11Key(Qt::Key_Escape, {}, 9, 0xff1b, 0, {0xff1b, 0, 0xff1b, 0}) << int(VkEscape);
     QTest::newRow("x11: Backspace") << X11Key(Qt::Key_Backspace, {}, 22, 0xff08, 0, {0xff08, 0xff08, 0xff08, 0xff08})
-                                    << 8;
-    QTest::newRow("x11: main + (Shift+=)") << X11Key(Qt::Key_Plus, Qt::ShiftModifier, 21, 0x2b, XShift, UsEqual) << 187;
-    QTest::newRow("x11: main -") << X11Key(Qt::Key_Minus, {}, 20, 0x2d, 0, UsMinus) << 189;
-    QTest::newRow("x11: main /") << X11Key(Qt::Key_Slash, {}, 61, 0x2f, 0, UsSlash) << 191;
+                                    << int(VkBack);
+    QTest::newRow("x11: main + (Shift+=)")
+        << X11Key(Qt::Key_Plus, Qt::ShiftModifier, 21, 0x2b, XShift, UsEqual) << int(VkOemPlus);
+    QTest::newRow("x11: main -") << X11Key(Qt::Key_Minus, {}, 20, 0x2d, 0, UsMinus) << int(VkOemMinus);
+    QTest::newRow("x11: main /") << X11Key(Qt::Key_Slash, {}, 61, 0x2f, 0, UsSlash) << int(VkOem2);
     // AZERTY types & and _ on the digit keys unshifted; Windows still names them 1 and 8.
-    QTest::newRow("x11 azerty: & key") << X11Key(Qt::Key_Ampersand, {}, 10, 0x26, 0, FrAmpersand1) << 49;
+    QTest::newRow("x11 azerty: & key") << X11Key(Qt::Key_Ampersand, {}, 10, 0x26, 0, FrAmpersand1) << int('1');
     QTest::newRow("x11 azerty: Shift+& key")
-        << X11Key(Qt::Key_1, Qt::ShiftModifier, 10, 0x31, XShift, FrAmpersand1) << 49;
-    QTest::newRow("x11 azerty: _ key") << X11Key(Qt::Key_Underscore, {}, 17, 0x5f, 0, FrUnderscore8) << 56;
+        << X11Key(Qt::Key_1, Qt::ShiftModifier, 10, 0x31, XShift, FrAmpersand1) << int('1');
+    QTest::newRow("x11 azerty: _ key") << X11Key(Qt::Key_Underscore, {}, 17, 0x5f, 0, FrUnderscore8) << int('8');
     QTest::newRow("x11 us,ru: a key in the Russian group")
-        << X11Key(0x424, {}, 38, 0x6c6, XSecondGroup, RuEfThenUsA) << 65;
-    QTest::newRow("x11: no keyboard map, 8") << X11Key(Qt::Key_8, {}, 17, 0x38, 0, {}) << 56;
+        << X11Key(0x424, {}, 38, 0x6c6, XSecondGroup, RuEfThenUsA) << int('A');
+    QTest::newRow("x11: no keyboard map, 8") << X11Key(Qt::Key_8, {}, 17, 0x38, 0, {}) << int('8');
 
     // Windows: the native virtual-key code is the code.
-    QTest::newRow("windows: Shift+8") << WindowsKey(Qt::Key_Asterisk, Qt::ShiftModifier, 0x09, 56) << 56;
-    QTest::newRow("windows: a") << WindowsKey(Qt::Key_A, {}, 0x1e, 65) << 65;
-    QTest::newRow("windows: keypad 1, Num Lock on") << WindowsKey(Qt::Key_1, Qt::KeypadModifier, 0x4f, 97) << 97;
-    QTest::newRow("windows: keypad 1, Num Lock off") << WindowsKey(Qt::Key_End, Qt::KeypadModifier, 0x4f, 35) << 35;
-    QTest::newRow("windows: keypad Enter") << WindowsKey(Qt::Key_Enter, Qt::KeypadModifier, 0x11c, 13) << 13;
-    QTest::newRow("windows: main +") << WindowsKey(Qt::Key_Plus, Qt::ShiftModifier, 0x0d, 187) << 187;
-    QTest::newRow("windows: no native codes, 5") << WindowsKey(Qt::Key_5, {}, 0, 0) << 53;
+    QTest::newRow("windows: Shift+8") << WindowsKey(Qt::Key_Asterisk, Qt::ShiftModifier, 0x09, '8') << int('8');
+    QTest::newRow("windows: a") << WindowsKey(Qt::Key_A, {}, 0x1e, 'A') << int('A');
+    QTest::newRow("windows: keypad 1, Num Lock on")
+        << WindowsKey(Qt::Key_1, Qt::KeypadModifier, 0x4f, VkNumpad0 + 1) << VkNumpad0 + 1;
+    QTest::newRow("windows: keypad 1, Num Lock off")
+        << WindowsKey(Qt::Key_End, Qt::KeypadModifier, 0x4f, VkEnd) << int(VkEnd);
+    QTest::newRow("windows: keypad Enter")
+        << WindowsKey(Qt::Key_Enter, Qt::KeypadModifier, 0x11c, VkReturn) << int(VkReturn);
+    QTest::newRow("windows: main +") << WindowsKey(Qt::Key_Plus, Qt::ShiftModifier, 0x0d, VkOemPlus) << int(VkOemPlus);
+    QTest::newRow("windows: no native codes, 5") << WindowsKey(Qt::Key_5, {}, 0, 0) << int('5');
 
     // No native codes (Qt Test's events): only Qt's key and the keypad flag.
-    QTest::newRow("synthetic: 8") << SyntheticKey(Qt::Key_8) << 56;
+    QTest::newRow("synthetic: 8") << SyntheticKey(Qt::Key_8) << int('8');
     QTest::newRow("synthetic: Shift+8 typed *") << SyntheticKey(Qt::Key_Asterisk, Qt::ShiftModifier) << 0;
-    QTest::newRow("synthetic: keypad 7") << SyntheticKey(Qt::Key_7, Qt::KeypadModifier) << 103;
-    QTest::newRow("synthetic: keypad Home") << SyntheticKey(Qt::Key_Home, Qt::KeypadModifier) << 36;
-    QTest::newRow("synthetic: keypad *") << SyntheticKey(Qt::Key_Asterisk, Qt::KeypadModifier) << 106;
-    QTest::newRow("synthetic: keypad +") << SyntheticKey(Qt::Key_Plus, Qt::KeypadModifier) << 107;
-    QTest::newRow("synthetic: keypad -") << SyntheticKey(Qt::Key_Minus, Qt::KeypadModifier) << 109;
-    QTest::newRow("synthetic: keypad /") << SyntheticKey(Qt::Key_Slash, Qt::KeypadModifier) << 111;
-    QTest::newRow("synthetic: main +") << SyntheticKey(Qt::Key_Plus, Qt::ShiftModifier) << 187;
-    QTest::newRow("synthetic: main -") << SyntheticKey(Qt::Key_Minus) << 189;
-    QTest::newRow("synthetic: main =") << SyntheticKey(Qt::Key_Equal) << 187;
-    QTest::newRow("synthetic: main /") << SyntheticKey(Qt::Key_Slash) << 191;
-    QTest::newRow("synthetic: Shift+a") << SyntheticKey(Qt::Key_A, Qt::ShiftModifier) << 65;
-    QTest::newRow("synthetic: f") << SyntheticKey(Qt::Key_F) << 70;
-    QTest::newRow("synthetic: g") << SyntheticKey(Qt::Key_G) << 71;
-    QTest::newRow("synthetic: Return") << SyntheticKey(Qt::Key_Return) << 13;
-    QTest::newRow("synthetic: keypad Enter") << SyntheticKey(Qt::Key_Enter, Qt::KeypadModifier) << 13;
-    QTest::newRow("synthetic: Escape") << SyntheticKey(Qt::Key_Escape) << 27;
-    QTest::newRow("synthetic: Backspace") << SyntheticKey(Qt::Key_Backspace) << 8;
+    QTest::newRow("synthetic: keypad 7") << SyntheticKey(Qt::Key_7, Qt::KeypadModifier) << VkNumpad0 + 7;
+    QTest::newRow("synthetic: keypad Home") << SyntheticKey(Qt::Key_Home, Qt::KeypadModifier) << int(VkHome);
+    QTest::newRow("synthetic: keypad *") << SyntheticKey(Qt::Key_Asterisk, Qt::KeypadModifier) << int(VkMultiply);
+    QTest::newRow("synthetic: keypad +") << SyntheticKey(Qt::Key_Plus, Qt::KeypadModifier) << int(VkAdd);
+    QTest::newRow("synthetic: keypad -") << SyntheticKey(Qt::Key_Minus, Qt::KeypadModifier) << int(VkSubtract);
+    QTest::newRow("synthetic: keypad /") << SyntheticKey(Qt::Key_Slash, Qt::KeypadModifier) << int(VkDivide);
+    QTest::newRow("synthetic: main +") << SyntheticKey(Qt::Key_Plus, Qt::ShiftModifier) << int(VkOemPlus);
+    QTest::newRow("synthetic: main -") << SyntheticKey(Qt::Key_Minus) << int(VkOemMinus);
+    QTest::newRow("synthetic: main =") << SyntheticKey(Qt::Key_Equal) << int(VkOemPlus);
+    QTest::newRow("synthetic: main /") << SyntheticKey(Qt::Key_Slash) << int(VkOem2);
+    QTest::newRow("synthetic: Shift+a") << SyntheticKey(Qt::Key_A, Qt::ShiftModifier) << int('A');
+    QTest::newRow("synthetic: f") << SyntheticKey(Qt::Key_F) << int('F');
+    QTest::newRow("synthetic: g") << SyntheticKey(Qt::Key_G) << int('G');
+    QTest::newRow("synthetic: Return") << SyntheticKey(Qt::Key_Return) << int(VkReturn);
+    QTest::newRow("synthetic: keypad Enter") << SyntheticKey(Qt::Key_Enter, Qt::KeypadModifier) << int(VkReturn);
+    QTest::newRow("synthetic: Escape") << SyntheticKey(Qt::Key_Escape) << int(VkEscape);
+    QTest::newRow("synthetic: Backspace") << SyntheticKey(Qt::Key_Backspace) << int(VkBack);
     QTest::newRow("synthetic: F1") << SyntheticKey(Qt::Key_F1) << 0;
     QTest::newRow("synthetic on x11: keypad *")
-        << SyntheticKey(Qt::Key_Asterisk, Qt::KeypadModifier, Platform::X11) << 106;
+        << SyntheticKey(Qt::Key_Asterisk, Qt::KeypadModifier, Platform::X11) << int(VkMultiply);
 }
 
 void TestKeyMap::virtualKey() {
@@ -206,34 +213,34 @@ void TestKeyMap::keyAction_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("code");
 
-    QTest::newRow("Backspace") << 8 << int(KeyAction::Backspace) << 0;
-    QTest::newRow("Enter") << 13 << int(KeyAction::Equals) << 0;
-    QTest::newRow("Escape") << 27 << int(KeyAction::Clear) << 0;
-    QTest::newRow("0") << 48 << int(KeyAction::Digit) << 48;
-    QTest::newRow("9") << 57 << int(KeyAction::Digit) << 57;
-    QTest::newRow("A") << 65 << int(KeyAction::Digit) << 65;
-    QTest::newRow("F") << 70 << int(KeyAction::Digit) << 70;
-    QTest::newRow("keypad 0") << 96 << int(KeyAction::Digit) << 48;
-    QTest::newRow("keypad 1 (the code of 'a')") << 97 << int(KeyAction::Digit) << 49;
-    QTest::newRow("keypad 9") << 105 << int(KeyAction::Digit) << 57;
-    QTest::newRow("keypad *") << 106 << int(KeyAction::Operator) << 7;
-    QTest::newRow("keypad +") << 107 << int(KeyAction::Operator) << 5;
-    QTest::newRow("keypad -") << 109 << int(KeyAction::Operator) << 6;
-    QTest::newRow("keypad /") << 111 << int(KeyAction::Operator) << 8;
+    QTest::newRow("Backspace") << int(VkBack) << int(KeyAction::Backspace) << 0;
+    QTest::newRow("Enter") << int(VkReturn) << int(KeyAction::Equals) << 0;
+    QTest::newRow("Escape") << int(VkEscape) << int(KeyAction::Clear) << 0;
+    QTest::newRow("0") << int('0') << int(KeyAction::Digit) << int('0');
+    QTest::newRow("9") << int('9') << int(KeyAction::Digit) << int('9');
+    QTest::newRow("A") << int('A') << int(KeyAction::Digit) << int('A');
+    QTest::newRow("F") << int('F') << int(KeyAction::Digit) << int('F');
+    QTest::newRow("keypad 0") << int(VkNumpad0) << int(KeyAction::Digit) << int('0');
+    QTest::newRow("keypad 1 (the code of 'a')") << VkNumpad0 + 1 << int(KeyAction::Digit) << int('1');
+    QTest::newRow("keypad 9") << int(VkNumpad9) << int(KeyAction::Digit) << int('9');
+    QTest::newRow("keypad *") << int(VkMultiply) << int(KeyAction::Operator) << int(OpMult);
+    QTest::newRow("keypad +") << int(VkAdd) << int(KeyAction::Operator) << int(OpPlus);
+    QTest::newRow("keypad -") << int(VkSubtract) << int(KeyAction::Operator) << int(OpMinus);
+    QTest::newRow("keypad /") << int(VkDivide) << int(KeyAction::Operator) << int(OpDiv);
     QTest::newRow("unknown key") << 0 << int(KeyAction::None) << 0;
-    QTest::newRow("below 0 (/)") << 47 << int(KeyAction::None) << 0;
-    QTest::newRow("above 9 (:)") << 58 << int(KeyAction::None) << 0;
-    QTest::newRow("below A (@)") << 64 << int(KeyAction::None) << 0;
-    QTest::newRow("G") << 71 << int(KeyAction::None) << 0;
-    QTest::newRow("keypad separator") << 108 << int(KeyAction::None) << 0;
-    QTest::newRow("keypad decimal point") << 110 << int(KeyAction::None) << 0;
-    QTest::newRow("F1") << 112 << int(KeyAction::None) << 0;
-    QTest::newRow("keypad 5 without Num Lock") << 12 << int(KeyAction::None) << 0;
-    QTest::newRow("keypad 1 without Num Lock (End)") << 35 << int(KeyAction::None) << 0;
-    QTest::newRow("Delete") << 46 << int(KeyAction::None) << 0;
-    QTest::newRow("main +") << 187 << int(KeyAction::None) << 0;
-    QTest::newRow("main -") << 189 << int(KeyAction::None) << 0;
-    QTest::newRow("main /") << 191 << int(KeyAction::None) << 0;
+    QTest::newRow("below 0 (/)") << int('/') << int(KeyAction::None) << 0;
+    QTest::newRow("above 9 (:)") << int(':') << int(KeyAction::None) << 0;
+    QTest::newRow("below A (@)") << int('@') << int(KeyAction::None) << 0;
+    QTest::newRow("G") << int('G') << int(KeyAction::None) << 0;
+    QTest::newRow("keypad separator") << int(VkSeparator) << int(KeyAction::None) << 0;
+    QTest::newRow("keypad decimal point") << int(VkDecimal) << int(KeyAction::None) << 0;
+    QTest::newRow("F1") << int(VkF1) << int(KeyAction::None) << 0;
+    QTest::newRow("keypad 5 without Num Lock") << int(VkClear) << int(KeyAction::None) << 0;
+    QTest::newRow("keypad 1 without Num Lock (End)") << int(VkEnd) << int(KeyAction::None) << 0;
+    QTest::newRow("Delete") << int(VkDelete) << int(KeyAction::None) << 0;
+    QTest::newRow("main +") << int(VkOemPlus) << int(KeyAction::None) << 0;
+    QTest::newRow("main -") << int(VkOemMinus) << int(KeyAction::None) << 0;
+    QTest::newRow("main /") << int(VkOem2) << int(KeyAction::None) << 0;
 }
 
 void TestKeyMap::keyAction() {
@@ -253,26 +260,26 @@ void TestKeyMap::virtualKeyFromKeyboardMap_data() {
     QTest::addColumn<quint32>("state");
     QTest::addColumn<int>("virtualKey");
 
-    QTest::newRow("us: 8") << QByteArray("us") << 17u << 0u << 56;
-    QTest::newRow("us: Shift+8") << QByteArray("us") << 17u << XShift << 56;
-    QTest::newRow("us: Ctrl+Shift+8") << QByteArray("us") << 17u << (XControl | XShift) << 56;
-    QTest::newRow("us: Caps Lock a") << QByteArray("us") << 38u << XLock << 65;
-    QTest::newRow("us: Shift+Caps Lock f") << QByteArray("us") << 41u << (XLock | XShift) << 70;
-    QTest::newRow("us: q") << QByteArray("us") << 24u << 0u << 81;
-    QTest::newRow("us: keypad 3, Num Lock on") << QByteArray("us") << 89u << XNumLock << 99;
-    QTest::newRow("us: keypad 3, Num Lock off") << QByteArray("us") << 89u << 0u << 34;
-    QTest::newRow("us: Shift+keypad 3, Num Lock on") << QByteArray("us") << 89u << (XNumLock | XShift) << 34;
-    QTest::newRow("us: keypad *") << QByteArray("us") << 63u << XNumLock << 106;
-    QTest::newRow("us: Shift+keypad +") << QByteArray("us") << 86u << XShift << 107;
-    QTest::newRow("us: keypad Enter") << QByteArray("us") << 104u << 0u << 13;
-    QTest::newRow("us: Shift+= (+)") << QByteArray("us") << 21u << XShift << 187;
-    QTest::newRow("us: Alt+h") << QByteArray("us") << 43u << XMod1 << 72;
-    QTest::newRow("fr: & key") << QByteArray("fr") << 10u << 0u << 49;
-    QTest::newRow("fr: Shift+& key") << QByteArray("fr") << 10u << XShift << 49;
-    QTest::newRow("fr: a, where us has q") << QByteArray("fr") << 24u << 0u << 65;
-    QTest::newRow("de: z, where us has y") << QByteArray("de") << 29u << 0u << 90;
-    QTest::newRow("us,ru: a key, Russian group") << QByteArray("us,ru") << 38u << XSecondGroup << 65;
-    QTest::newRow("us,ru: Shift+8, Russian group") << QByteArray("us,ru") << 17u << (XSecondGroup | XShift) << 56;
+    QTest::newRow("us: 8") << QByteArray("us") << 17u << 0u << int('8');
+    QTest::newRow("us: Shift+8") << QByteArray("us") << 17u << XShift << int('8');
+    QTest::newRow("us: Ctrl+Shift+8") << QByteArray("us") << 17u << (XControl | XShift) << int('8');
+    QTest::newRow("us: Caps Lock a") << QByteArray("us") << 38u << XLock << int('A');
+    QTest::newRow("us: Shift+Caps Lock f") << QByteArray("us") << 41u << (XLock | XShift) << int('F');
+    QTest::newRow("us: q") << QByteArray("us") << 24u << 0u << int('Q');
+    QTest::newRow("us: keypad 3, Num Lock on") << QByteArray("us") << 89u << XNumLock << VkNumpad0 + 3;
+    QTest::newRow("us: keypad 3, Num Lock off") << QByteArray("us") << 89u << 0u << int(VkNext);
+    QTest::newRow("us: Shift+keypad 3, Num Lock on") << QByteArray("us") << 89u << (XNumLock | XShift) << int(VkNext);
+    QTest::newRow("us: keypad *") << QByteArray("us") << 63u << XNumLock << int(VkMultiply);
+    QTest::newRow("us: Shift+keypad +") << QByteArray("us") << 86u << XShift << int(VkAdd);
+    QTest::newRow("us: keypad Enter") << QByteArray("us") << 104u << 0u << int(VkReturn);
+    QTest::newRow("us: Shift+= (+)") << QByteArray("us") << 21u << XShift << int(VkOemPlus);
+    QTest::newRow("us: Alt+h") << QByteArray("us") << 43u << XMod1 << int('H');
+    QTest::newRow("fr: & key") << QByteArray("fr") << 10u << 0u << int('1');
+    QTest::newRow("fr: Shift+& key") << QByteArray("fr") << 10u << XShift << int('1');
+    QTest::newRow("fr: a, where us has q") << QByteArray("fr") << 24u << 0u << int('A');
+    QTest::newRow("de: z, where us has y") << QByteArray("de") << 29u << 0u << int('Z');
+    QTest::newRow("us,ru: a key, Russian group") << QByteArray("us,ru") << 38u << XSecondGroup << int('A');
+    QTest::newRow("us,ru: Shift+8, Russian group") << QByteArray("us,ru") << 17u << (XSecondGroup | XShift) << int('8');
 }
 
 void TestKeyMap::virtualKeyFromKeyboardMap() {
@@ -321,13 +328,13 @@ void TestKeyMap::hookRoutesReleasesOnly_data() {
     QTest::newRow("press of Enter") << press << int(Qt::Key_Return) << none << false << false << QList<int>{};
     QTest::newRow("press of Alt+H") << press << int(Qt::Key_H) << Qt::KeyboardModifiers(Qt::AltModifier) << false
                                     << false << QList<int>{};
-    QTest::newRow("release of 5") << release << int(Qt::Key_5) << none << false << true << QList<int>{53};
+    QTest::newRow("release of 5") << release << int(Qt::Key_5) << none << false << true << QList<int>{'5'};
     QTest::newRow("release of keypad *") << release << int(Qt::Key_Asterisk)
                                          << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << true
-                                         << QList<int>{106};
+                                         << QList<int>{VkMultiply};
     QTest::newRow("release of Ctrl+C") << release << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                       << false << true << QList<int>{67};
-    QTest::newRow("release of unmapped G") << release << int(Qt::Key_G) << none << false << true << QList<int>{71};
+                                       << false << true << QList<int>{'C'};
+    QTest::newRow("release of unmapped G") << release << int(Qt::Key_G) << none << false << true << QList<int>{'G'};
     QTest::newRow("release of unmapped F1") << release << int(Qt::Key_F1) << none << false << true << QList<int>{0};
     QTest::newRow("release of Alt+D") << release << int(Qt::Key_D) << Qt::KeyboardModifiers(Qt::AltModifier) << false
                                       << false << QList<int>{};
@@ -413,7 +420,7 @@ void TestKeyMap::hookLeavesModalBoxItsKeys() {
     int calls = 0;
     ostracalc::KeyReleaseHook hook(
         [&](int vk) {
-            QCOMPARE(vk, 13);
+            QCOMPARE(vk, int(VkReturn));
             ++calls;
         },
         nullptr,
@@ -493,7 +500,7 @@ void TestKeyMap::enterClosesErrorBoxForGood() {
     KeyTarget target;
     int boxes = 0;
     ostracalc::KeyReleaseHook hook([&](int vk) {
-        if (vk != 13) return;
+        if (vk != VkReturn) return;
         ++boxes;
         QMessageBox box(QMessageBox::Critical, "Ostracalc", "Division by zero.", QMessageBox::Ok);
         QTimer::singleShot(0, &box, [&box, again = boxes > 1] {

@@ -1,43 +1,12 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include "input_codes.h"
 #include "key_routing.h"
 #include "x11_keyboard.h"
 
 namespace ostracalc {
 namespace {
-
-// Windows virtual-key codes this file produces besides digits and letters.
-enum Vk : int {
-    VkBack = 8,
-    VkTab = 9,
-    VkClear = 12,  // keypad 5 with Num Lock off
-    VkReturn = 13,
-    VkEscape = 27,
-    VkSpace = 32,
-    VkPrior = 33,
-    VkNext = 34,
-    VkEnd = 35,
-    VkHome = 36,
-    VkLeft = 37,
-    VkUp = 38,
-    VkRight = 39,
-    VkDown = 40,
-    VkInsert = 45,
-    VkDelete = 46,
-    VkNumpad0 = 96,
-    VkMultiply = 106,
-    VkAdd = 107,
-    VkSeparator = 108,
-    VkSubtract = 109,
-    VkDecimal = 110,
-    VkDivide = 111,
-    VkOemPlus = 187,  // the = / + key of the main keyboard
-    VkOemComma = 188,
-    VkOemMinus = 189,
-    VkOemPeriod = 190,
-    VkOem2 = 191,  // the / / ? key
-};
 
 // X keysyms (protocol constants, so this file builds without X headers).
 namespace xk {
@@ -172,13 +141,14 @@ KeyAction KeyActionFor(int virtualKey) {
     if (vk == VkBack) return {KeyAction::Backspace, 0};
     if (vk == VkReturn) return {KeyAction::Equals, 0};
     if (vk == VkEscape) return {KeyAction::Clear, 0};
-    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'F')) return {KeyAction::Digit, vk};
-    if (vk >= VkNumpad0 && vk <= VkNumpad0 + 9) return {KeyAction::Digit, vk - 48};
+    // A digit or letter key's code is the character's.
+    if (IsDigitCode(vk)) return {KeyAction::Digit, vk};
+    if (vk >= VkNumpad0 && vk <= VkNumpad9) return {KeyAction::Digit, '0' + (vk - VkNumpad0)};
     switch (vk) {
-        case VkMultiply: return {KeyAction::Operator, 7};
-        case VkAdd: return {KeyAction::Operator, 5};
-        case VkSubtract: return {KeyAction::Operator, 6};
-        case VkDivide: return {KeyAction::Operator, 8};
+        case VkMultiply: return {KeyAction::Operator, OpMult};
+        case VkAdd: return {KeyAction::Operator, OpPlus};
+        case VkSubtract: return {KeyAction::Operator, OpMinus};
+        case VkDivide: return {KeyAction::Operator, OpDiv};
         default: return {};
     }
 }

@@ -8,17 +8,21 @@
 #include <memory>
 #include <optional>
 
+#include "input_codes.h"
+
 class QKeyEvent;
 
 namespace ostracalc {
 
 // What a key release runs, looked up by the Windows virtual-key code of the key
-// (8 Backspace, 13 Enter, 27 Escape, 48..57 digits, 65..70 A..F, 96..105 keypad
-// digits, 106 keypad *, 107 keypad +, 109 keypad -, 111 keypad /).
+// (input_codes.h): VkBack, VkReturn and VkEscape; the digits "0".."9" and the
+// letters "A".."F", whose codes are their characters'; the keypad digits
+// VkNumpad0..VkNumpad9; and the keypad operators VkMultiply, VkAdd, VkSubtract
+// and VkDivide. Every other key runs nothing.
 struct KeyAction {
     enum Kind { None, Backspace, Equals, Clear, Digit, Operator };
     Kind kind = None;
-    int code = 0;  // Digit: character code '0'..'9', 'A'..'F'. Operator: operator code (5 +, 6 -, 7 *, 8 /).
+    int code = 0;  // Digit: its character code. Operator: OpMult, OpPlus, OpMinus or OpDiv.
     friend bool operator==(const KeyAction&, const KeyAction&) = default;
 };
 KeyAction KeyActionFor(int virtualKey);
