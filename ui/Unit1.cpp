@@ -7,9 +7,11 @@
 #include <QPalette>
 #include <QScreen>
 #include <QShowEvent>
+#include <utility>
 
 #include "application_title.h"
 #include "dialog_keys.h"
+#include "input_codes.h"
 #include "key_routing.h"
 #include "operators.h"
 #include "radio_group.h"
@@ -28,6 +30,7 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | 
                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 std::int32_t Tag(const QObject* component) { return component->property("Tag").toInt(); }
+void SetTag(QObject* component, std::int32_t tag) { component->setProperty("Tag", tag); }
 
 // 8 points at 96 dpi, 11 pixels. A .ui font has no pixel size and no fallback
 // hint, and "MS Sans Serif" is rarely present outside Windows.
@@ -74,19 +77,30 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
 
     dataType_ = new RadioGroup(*RadioGroupDataType, [this] { RadioGroupDataTypeClick(); });
     dataSize_ = new RadioGroup(*RadioGroupDataSize, [this] { RadioGroupDataSizeClick(); });
-    for (QPushButton* digit : {BitBtn0, BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9,
-                               BitBtnA, BitBtnB, BitBtnC, BitBtnD, BitBtnE, BitBtnF}) {
+    // The handlers that serve several controls tell them apart by Tag. The
+    // Tags they read are given here, from the codes' one definition: a digit
+    // button's is the character code of its caption, an operator button's its
+    // operator code, an action's the display type it selects. The Tags that
+    // nothing reads (=, Clear, Backspace) stay in Unit1.ui.
+    for (QPushButton* digit : DigitButtons()) {
+        SetTag(digit, digit->text().at(0).toLatin1());
         connect(digit, &QPushButton::clicked, this, [this, digit] { ButtonCyphClick(digit); });
     }
-    for (QPushButton* op : {BitBtnROR, BitBtnROL, BitBtnAND, BitBtnOR, BitBtnXOR, BitBtnPlus, BitBtnMinus, BitBtnMult,
-                            BitBtnDiv, BitBtnMod}) {
-        connect(op, &QPushButton::clicked, this, [this, op] { BitBtnOperClick(op); });
+    const std::pair<QPushButton*, Operator> operators[] = {
+        {BitBtnROR, OpRor},   {BitBtnROL, OpRol},     {BitBtnAND, OpAnd},   {BitBtnOR, OpOr},   {BitBtnXOR, OpXor},
+        {BitBtnPlus, OpPlus}, {BitBtnMinus, OpMinus}, {BitBtnMult, OpMult}, {BitBtnDiv, OpDiv}, {BitBtnMod, OpMod}};
+    for (const auto& [button, code] : operators) {
+        SetTag(button, code);
+        connect(button, &QPushButton::clicked, this, [this, op = button] { BitBtnOperClick(op); });
     }
     connect(BitBtnEq, &QPushButton::clicked, this, [this] { BitBtnEqClick(); });
     connect(BitBtnClear, &QPushButton::clicked, this, [this] { BitBtnClearClick(); });
     connect(BitBtnBackspace, &QPushButton::clicked, this, [this] { BitBtnBackspaceClick(); });
-    for (QAction* action : {ActionHex, ActionDec, ActionOlp, ActionBin}) {
-        connect(action, &QAction::triggered, this, [this, action] { ActionHexExecute(action); });
+    const std::pair<QAction*, DisplayType> actions[] = {
+        {ActionHex, Hex}, {ActionDec, Dec}, {ActionOlp, Olp}, {ActionBin, Bin}};
+    for (const auto& [action, type] : actions) {
+        SetTag(action, type);
+        connect(action, &QAction::triggered, this, [this, a = action] { ActionHexExecute(a); });
     }
 
     ApplicationEvents1 = new KeyReleaseHook([this](int virtualKey) { ApplicationEvents1Message(virtualKey); }, this);
@@ -123,10 +137,10 @@ void TForm1::ApplicationEvents1Message(int virtualKey) {
         case KeyAction::Backspace: BitBtnBackspaceClick(); break;
         case KeyAction::Equals: BitBtnEqClick(); break;
         case KeyAction::Clear: BitBtnClearClick(); break;
+        // A key's digit or operator goes to the calculator as its code: the
+        // code its button carries as Tag.
         case KeyAction::Digit: Guarded([&] { calc_.EnterDigit(action.code); }); break;
-        case KeyAction::Operator:
-            if (const QObject* button = OperatorButton(action.code)) BitBtnOperClick(button);
-            break;
+        case KeyAction::Operator: Guarded([&] { calc_.BitBtnOperClick(action.code); }); break;
         case KeyAction::None: break;
     }
 }
@@ -179,17 +193,16 @@ int TForm1::DataSizeIndex() const { return dataSize_->Index(); }
 void TForm1::SetDataSizeIndex(int index) { dataSize_->Set(index); }
 
 void TForm1::SetDigitButtonsEnabled(bool twoToNine, bool aToF) {
-    const auto enable = [this](QPushButton* digit, bool enabled) {
+    for (QPushButton* digit : DigitButtons()) {
+        const std::int32_t code = Tag(digit);
+        if (code == '0' || code == '1') continue;
+        const bool enabled = code <= '9' ? twoToNine : aToF;
         // Qt hands the focus of a button it greys on to the next button, which
         // the next Enter would press. The button panel takes it instead, where
         // Enter presses nothing and its release still runs "=".
         if (!enabled && digit == focusWidget()) FocusButtonPanel();
         digit->setEnabled(enabled);
-    };
-    for (QPushButton* digit : {BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9}) {
-        enable(digit, twoToNine);
     }
-    for (QPushButton* digit : {BitBtnA, BitBtnB, BitBtnC, BitBtnD, BitBtnE, BitBtnF}) enable(digit, aToF);
 }
 
 void TForm1::FocusButtonPanel() { Panel3->setFocus(Qt::OtherFocusReason); }
@@ -250,12 +263,9 @@ void TForm1::CentreOnDesktop() {
     setGeometry(client);
 }
 
-const QObject* TForm1::OperatorButton(int operatorCode) const {
-    for (const QPushButton* op : {BitBtnROR, BitBtnROL, BitBtnAND, BitBtnOR, BitBtnXOR, BitBtnPlus, BitBtnMinus,
-                                  BitBtnMult, BitBtnDiv, BitBtnMod}) {
-        if (Tag(op) == operatorCode) return op;
-    }
-    return nullptr;
+std::array<QPushButton*, 16> TForm1::DigitButtons() const {
+    return {BitBtn0, BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7,
+            BitBtn8, BitBtn9, BitBtnA, BitBtnB, BitBtnC, BitBtnD, BitBtnE, BitBtnF};
 }
 
 }  // namespace ostracalc

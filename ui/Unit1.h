@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QWidget>
+#include <array>
 #include <string_view>
 
 #include "calc_window.h"
@@ -62,7 +63,7 @@ private:
     void ShowError(const std::exception& error);
     void ShareOkIcon(QMessageBox& box);
     void CentreOnDesktop();
-    const QObject* OperatorButton(int operatorCode) const;
+    std::array<QPushButton*, 16> DigitButtons() const;
 
     Calculator calc_;
     RadioGroup* dataType_ = nullptr;
