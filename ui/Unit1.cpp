@@ -18,9 +18,6 @@
 #include "x11_window.h"
 
 namespace ostracalc {
-
-TForm1* Form1 = nullptr;
-
 namespace {
 
 // Title, system menu, minimise and close; no maximise. On Windows a thin,
@@ -44,7 +41,6 @@ QFont FormFont() {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
-    Form1 = this;
     // Answered while the controls are built, for placing the window.
     x11::AskForWindowManager();
     // The controls are built with the form's font already set, so each is laid
@@ -115,7 +111,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
 TForm1::~TForm1() {
     // Key releases must stop reaching the handlers before the calculator goes.
     delete ApplicationEvents1;
-    if (Form1 == this) Form1 = nullptr;
 }
 
 template <typename Handler>
@@ -146,10 +141,9 @@ void TForm1::ApplicationEvents1Message(int virtualKey) {
 }
 
 void TForm1::ButtonCyphClick(const QObject* sender) {
-    Guarded([&] {
-        calc_.EnterDigit(Tag(sender));
-        FocusButtonPanel();
-    });
+    // Every digit button's Tag passes EnterDigit's first filter, so EnterDigit
+    // itself ends by giving the focus to the button panel.
+    Guarded([&] { calc_.EnterDigit(Tag(sender)); });
 }
 
 void TForm1::BitBtnClearClick() {
@@ -183,7 +177,8 @@ void TForm1::BitBtnBackspaceClick() {
 void TForm1::FormShow() { FocusButtonPanel(); }
 
 void TForm1::SetDisplayText(std::string_view text) {
-    EditNumbers->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())).toUpper());
+    // Upper case already: the display line's letters are the core's.
+    EditNumbers->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 int TForm1::DataTypeIndex() const { return dataType_->Index(); }

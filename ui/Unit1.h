@@ -75,7 +75,4 @@ private:
     bool shown_ = false;
 };
 
-// The one window, from its construction to its destruction.
-extern TForm1* Form1;
-
 }  // namespace ostracalc

@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
     QApplication app(qtArgc, qtArgv);
     ostracalc::SetUpApplication();
 
-    ostracalc::TForm1 form;  // sets Form1; FormCreate has run when it returns
+    ostracalc::TForm1 form;  // the one window; FormCreate has run when it returns
     form.show();             // FormShow, then the window appears centred
     return app.exec();
 }

@@ -38,8 +38,6 @@ void RadioGroup::Set(int index) {
     if (index_.Set(index)) ShowSelection();  // also covers -1, which runs no click
 }
 
-QRadioButton* RadioGroup::Item(int index) const { return static_cast<QRadioButton*>(buttons_.button(index)); }
-
 void RadioGroup::ShowSelection() {
     QAbstractButton* selected = buttons_.button(index_.Index());
     if (selected) {

@@ -25,7 +25,6 @@ public:
 
     int Index() const { return index_.Index(); }
     void Set(int index);
-    QRadioButton* Item(int index) const;
 
 private:
     RadioGroup(QGroupBox& box, const QList<QRadioButton*>& items, std::function<void()> onClick);

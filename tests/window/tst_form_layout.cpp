@@ -78,7 +78,6 @@ void FormLayoutTest::windowSettings() {
     QVERIFY(f.Active());
     TForm1& form = f.Form();
     QCOMPARE(form.objectName(), QStringLiteral("TForm1"));
-    QCOMPARE(Form1, &form);
     QCOMPARE(form.windowTitle(), QStringLiteral("Ostra Calculator    by Pellam"));
     QCOMPARE(form.size(), QSize(485, 288));
     QCOMPARE(form.minimumSize(), QSize(485, 288));
