@@ -47,12 +47,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     // out once, in that font. QLineEdit also lays out its (empty) text in the
     // application's font before it takes its own: in the desktop's font that
     // is a second font to look up (fontconfig's fallbacks for a missing
-    // family), load and shape for a layout never shown, about 4 % of the
-    // instructions to the first frame. So while the controls are built, the
-    // application's font is the form's; then it is the desktop's again. (Qt
-    // counts it as the program's choice from then on: a desktop font changed
-    // while the calculator runs reaches the error box and tooltips at the next
-    // start.)
+    // family), load and shape for a layout never shown (bench/README.md has
+    // the cost). So while the controls are built, the application's font is
+    // the form's; then it is the desktop's again. (Qt counts it as the
+    // program's choice from then on: a desktop font changed while the
+    // calculator runs reaches the error box and tooltips at the next start.)
     setFont(FormFont());
     const QFont desktopFont = QGuiApplication::font();
     QGuiApplication::setFont(font());
