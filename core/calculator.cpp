@@ -3,6 +3,24 @@
 #include "operators.h"
 #include "text_forms.h"
 
+// The order of calls. The window makes one call here per user action, and it
+// runs to its end before the next. The display type and the data size are
+// read from the window at the moment they are needed, never kept. Two
+// operations run others:
+//  - BitBtnOperClick with an operator pending first runs BitBtnEqClick. When
+//    that meets a division by zero, the exception leaves both, and nothing of
+//    BitBtnOperClick itself has happened.
+//  - RadioGroupDataSizeClick ends by running RadioGroupDataTypeClick. Under
+//    Olp it first selects Word through CalcWindow::SetDataSizeIndex. When that
+//    changes the selection, the window runs RadioGroupDataSizeClick again,
+//    nested, before SetDataSizeIndex returns (the rule of RadioIndex in
+//    calc_window.h): the nested run finds Word selected, makes the whole
+//    change, display-type change included, and returns. The outer run then
+//    makes the same steps for Word once more; they change nothing the nested
+//    run has not already done.
+// The window runs RadioGroupDataSizeClick and RadioGroupDataTypeClick itself
+// whenever a selection changes, from a user's click or from code.
+
 namespace ostracalc {
 
 DigitEnabling DigitEnablingFor(int displayType) {
@@ -122,7 +140,7 @@ void Calculator::BitBtnEqClick() {
 
 void Calculator::RadioGroupDataSizeClick() {
     // Olp text holds 16 bits, so Olp allows only Word. Selecting it from code
-    // runs this handler nested when the selection changes.
+    // runs this handler nested when the selection changes (see the top).
     if (window_.DataTypeIndex() == Olp) window_.SetDataSizeIndex(Word);
     const int size = window_.DataSizeIndex();
     if (size >= QWord && size <= Byte) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "radio_index.h"
+#include "calc_window.h"
 
 using namespace ostracalc;
 

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <functional>
 
-#include "radio_index.h"
+#include "calc_window.h"
 
 class QGroupBox;
 class QRadioButton;

@@ -5,7 +5,6 @@
 
 #include "calc_window.h"
 #include "calculator.h"
-#include "radio_index.h"
 
 namespace ostracalc {
 
