@@ -190,15 +190,15 @@ void FormBehaviourTest::errorBox_data() {
     QTest::newRow("= button") << divideByZero + QStringList{"BitBtnEq"} << Keystrokes{} << qint64(8) << 8
                               << "BitBtnEq" << QStringList{"BitBtn2", "BitBtnEq"} << "4";
     QTest::newRow("operator button evaluates the division first")
-        << divideByZero + QStringList{"BitBtnPlus"} << Keystrokes{} << qint64(8) << 8 << "BitBtnPlus"
+        << divideByZero + QStringList{"BitBtnPlus"} << Keystrokes{} << qint64(8) << int(OpDiv) << "BitBtnPlus"
         << QStringList{"BitBtn2", "BitBtnEq"} << "4";
     QTest::newRow("% button") << QStringList{"RadioButtonDec", "BitBtn7", "BitBtnMod", "BitBtn0", "BitBtnEq"}
-                              << Keystrokes{} << qint64(7) << 9 << "BitBtnEq" << QStringList{"BitBtn3", "BitBtnEq"}
+                              << Keystrokes{} << qint64(7) << int(OpMod) << "BitBtnEq" << QStringList{"BitBtn3", "BitBtnEq"}
                               << "1";
     QTest::newRow("zero divided by itself") << QStringList{"RadioButtonDec", "BitBtn0", "BitBtnDiv", "BitBtnEq"}
-                                            << Keystrokes{} << qint64(0) << 8 << "BitBtnEq"
+                                            << Keystrokes{} << qint64(0) << int(OpDiv) << "BitBtnEq"
                                             << QStringList{"BitBtnClear", "BitBtnEq"} << "0";
-    QTest::newRow("Enter key") << divideByZero << Keystrokes{{Qt::Key_Return}} << qint64(8) << 8 << "Panel3"
+    QTest::newRow("Enter key") << divideByZero << Keystrokes{{Qt::Key_Return}} << qint64(8) << int(OpDiv) << "Panel3"
                                << QStringList{"BitBtn2", "BitBtnEq"} << "4";
 }
 
@@ -252,7 +252,7 @@ void FormBehaviourTest::errorBoxFromOperatorKeyLeavesFocus() {
     // The operator's last step, the focus to the button panel, did not run;
     // nor was the new operator recorded.
     QCOMPARE(f.WindowFocusName(), QStringLiteral("BitBtn5"));
-    QCOMPARE(f.State().PendingOp, 8);
+    QCOMPARE(f.State().PendingOp, OpDiv);
     QVERIFY(!f.State().NewEntry);
 }
 
@@ -394,14 +394,14 @@ void FormBehaviourTest::overviewExample() {
     QCOMPARE(f.Display(), QStringLiteral("12"));
     QCOMPARE(qint64(f.State().CurrentValue), qint64(18));
     f.Key(Qt::Key_Plus, Qt::KeypadModifier);
-    QCOMPARE(f.State().PendingOp, 5);
+    QCOMPARE(f.State().PendingOp, OpPlus);
     f.Key(Qt::Key_3);
     QCOMPARE(f.Display(), QStringLiteral("3"));
     f.Key(Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(f.Display(), QStringLiteral("15"));
     QCOMPARE(qint64(f.State().CurrentValue), qint64(21));
     QCOMPARE(qint64(f.State().StoredValue), qint64(21));
-    QCOMPARE(f.State().PendingOp, -1);
+    QCOMPARE(f.State().PendingOp, kNoOperator);
     QVERIFY(f.State().NewEntry);
 }
 
@@ -585,7 +585,7 @@ void FormBehaviourTest::altSpacePressesNoButton() {
     QTest::keyRelease(control, Qt::Key_Space, altUpFirst ? Qt::NoModifier : Qt::AltModifier);
     QVERIFY(!control->isDown());
     QCOMPARE(f.Display(), QStringLiteral("1"));
-    QCOMPARE(f.State().PendingOp, 5);
+    QCOMPARE(f.State().PendingOp, OpPlus);
     QCOMPARE(f.Form().DataTypeIndex(), 2);
     QCOMPARE(f.FocusName(), focus);
 }
