@@ -236,9 +236,10 @@ void TForm1::ShareOkIcon(QMessageBox& box) {
     // Where dialog buttons carry icons (Qt's theme for X11 desktops gives
     // them), the style loads the OK picture afresh for every box, and Qt's
     // pixmap cache keeps each picture it has drawn, under that picture's own
-    // serial number, until 10 MiB of pictures fill it: about 1.9 KiB that
-    // every box left behind, for some 10,000 boxes, and nothing looked up
-    // again. Every box shows the first box's icon, the same picture, drawn once.
+    // serial number, until 10 MiB of pictures fill it: every box left its
+    // picture behind, and none was looked up again (bench/README.md has the
+    // figures). Every box shows the first box's icon, the same picture, drawn
+    // once.
     QAbstractButton* ok = box.button(QMessageBox::Ok);
     if (!ok || ok->icon().isNull()) return;
     if (okIcon_.isNull()) okIcon_ = ok->icon();
