@@ -47,9 +47,8 @@ int main(int argc, char** argv) {
     addButton("Clear", 400, 62, 73);
     // The 27 digit and operator buttons, row by row on the 40 x 36 grid.
     static const char* const grid[5][6] = {
-        {"1", "2", "3", "ROR", "ROL", nullptr}, {"4", "5", "6", "AND", "OR", "XOR"},
-        {"7", "8", "9", "*", "/", "%"},         {"0", nullptr, nullptr, "+", "-", "="},
-        {"A", "B", "C", "D", "E", "F"},
+        {"1", "2", "3", "ROR", "ROL", nullptr}, {"4", "5", "6", "AND", "OR", "XOR"}, {"7", "8", "9", "*", "/", "%"},
+        {"0", nullptr, nullptr, "+", "-", "="}, {"A", "B", "C", "D", "E", "F"},
     };
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 6; ++column) {

@@ -271,17 +271,18 @@ void EventPathBench::ratios() {
     const AllocationCount aBareDigit = allocations(bareDigitSetUp, bareDigitRun);
     const AllocationCount aBareEquals = allocations(bareEqualsSetUp, bareEqualsRun);
     QKeyEvent fivePress = MakeEvent(QEvent::KeyPress, kFive);
-    const AllocationCount aPress =
-        allocations([] {}, [&] { QCoreApplication::sendEvent(Target(), &fivePress); });
+    const AllocationCount aPress = allocations([] {}, [&] { QCoreApplication::sendEvent(Target(), &fivePress); });
     Release(kFive);
 
-    std::printf("\nEvent path: %d rounds of %d events of each case, alternating; median of the round means,"
-                " less the timer's own %.0f ns\n",
-                kRounds, kPerRound, overhead);
-    std::printf("| case | ns per event | ratio to its bare setText | heap allocations | bytes |\n"
-                "|---|---|---|---|---|\n");
-    std::printf("| digit \"5\" release: 15 -> 16 hex digits | %.0f | %.2f | %ld | %ld |\n", mDigit,
-                mDigit / mBareDigit, aDigit.calls, aDigit.bytes);
+    std::printf(
+        "\nEvent path: %d rounds of %d events of each case, alternating; median of the round means,"
+        " less the timer's own %.0f ns\n",
+        kRounds, kPerRound, overhead);
+    std::printf(
+        "| case | ns per event | ratio to its bare setText | heap allocations | bytes |\n"
+        "|---|---|---|---|---|\n");
+    std::printf("| digit \"5\" release: 15 -> 16 hex digits | %.0f | %.2f | %ld | %ld |\n", mDigit, mDigit / mBareDigit,
+                aDigit.calls, aDigit.bytes);
     std::printf("| bare setText: 15 -> 16 characters | %.0f | 1.00 | %ld | %ld |\n", mBareDigit, aBareDigit.calls,
                 aBareDigit.bytes);
     std::printf("| \"=\" release, \"+\" pending: 16 fives -> 16 As | %.0f | %.2f | %ld | %ld |\n", mEquals,
@@ -289,8 +290,9 @@ void EventPathBench::ratios() {
     std::printf("| bare setText: 16 -> 16 other characters | %.0f | 1.00 | %ld | %ld |\n", mBareEquals,
                 aBareEquals.calls, aBareEquals.bytes);
     std::printf("| (digit \"5\" press, passed on to the window) | | | %ld | %ld |\n", aPress.calls, aPress.bytes);
-    std::printf("digit release / bare setText = %.2f (target <= 1.5); allocations beyond setText's: %ld (%ld bytes)\n\n",
-                mDigit / mBareDigit, aDigit.calls - aBareDigit.calls, aDigit.bytes - aBareDigit.bytes);
+    std::printf(
+        "digit release / bare setText = %.2f (target <= 1.5); allocations beyond setText's: %ld (%ld bytes)\n\n",
+        mDigit / mBareDigit, aDigit.calls - aBareDigit.calls, aDigit.bytes - aBareDigit.bytes);
     std::fflush(stdout);
 }
 

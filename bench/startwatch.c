@@ -58,17 +58,17 @@ static void sleep_ms(long ms) {
 
 /* A window vanishing between its MapNotify and our requests on it is not an
    error worth dying for. */
-static int ignore_x_error(Display *dpy, XErrorEvent *ev) {
+static int ignore_x_error(Display* dpy, XErrorEvent* ev) {
     (void)dpy;
     (void)ev;
     return 0;
 }
 
 /* Not all pixels of the window are equal. */
-static int window_is_painted(Display *dpy, Window win) {
+static int window_is_painted(Display* dpy, Window win) {
     XWindowAttributes wa;
     if (!XGetWindowAttributes(dpy, win, &wa) || wa.map_state != IsViewable) return 0;
-    XImage *img = XGetImage(dpy, win, 0, 0, (unsigned)wa.width, (unsigned)wa.height, AllPlanes, ZPixmap);
+    XImage* img = XGetImage(dpy, win, 0, 0, (unsigned)wa.width, (unsigned)wa.height, AllPlanes, ZPixmap);
     if (!img) return 0;
     const unsigned long mask = wa.depth >= 32 ? ~0UL : ((1UL << wa.depth) - 1);
     const unsigned long first = XGetPixel(img, 0, 0) & mask;
@@ -84,25 +84,25 @@ static int window_is_painted(Display *dpy, Window win) {
 }
 
 /* The _NET_WM_PID of a window, or 0 when it has none (Xt programs set none). */
-static long window_pid(Display *dpy, Window win) {
+static long window_pid(Display* dpy, Window win) {
     Atom type;
     int format;
     unsigned long count, after;
-    unsigned char *data = NULL;
+    unsigned char* data = NULL;
     long pid = 0;
     Atom prop = XInternAtom(dpy, "_NET_WM_PID", False);
     if (XGetWindowProperty(dpy, win, prop, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
             Success &&
         data && count == 1 && format == 32)
-        pid = *(long *)data;
+        pid = *(long*)data;
     if (data) XFree(data);
     return pid;
 }
 
-static long status_kib(pid_t pid, const char *field) {
+static long status_kib(pid_t pid, const char* field) {
     char path[64], line[256];
     snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
-    FILE *f = fopen(path, "r");
+    FILE* f = fopen(path, "r");
     if (!f) return -1;
     long value = -1;
     const size_t n = strlen(field);
@@ -119,15 +119,15 @@ static long status_kib(pid_t pid, const char *field) {
 static double cpu_ms(pid_t pid) {
     char path[64];
     snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
-    DIR *dir = opendir(path);
+    DIR* dir = opendir(path);
     if (!dir) return -1;
     double total = 0;
-    struct dirent *entry;
+    struct dirent* entry;
     while ((entry = readdir(dir)) != NULL) {
         if (entry->d_name[0] == '.') continue;
         char file[400];
         snprintf(file, sizeof file, "%s/%s/schedstat", path, entry->d_name);
-        FILE *f = fopen(file, "r");
+        FILE* f = fopen(file, "r");
         if (!f) continue;
         unsigned long long ns = 0;
         if (fscanf(f, "%llu", &ns) == 1) total += (double)ns / 1e6;
@@ -152,7 +152,7 @@ static void usage(void) {
     exit(2);
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     int settle_ms = 1000, timeout_ms = 30000, i = 1;
     for (; i < argc; ++i) {
         if (strcmp(argv[i], "--") == 0) {
@@ -168,9 +168,9 @@ int main(int argc, char **argv) {
             usage();
     }
     if (i >= argc) usage();
-    char **command = argv + i;
+    char** command = argv + i;
 
-    Display *dpy = XOpenDisplay(NULL);
+    Display* dpy = XOpenDisplay(NULL);
     if (!dpy) {
         fprintf(stderr, "startwatch: cannot open display\n");
         return 2;

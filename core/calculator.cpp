@@ -25,19 +25,19 @@ namespace ostracalc {
 
 DigitEnabling DigitEnablingFor(int displayType) {
     switch (displayType) {
-    case Dec: return {true, false};
-    case Bin: return {false, false};
-    default: return {true, true};
+        case Dec: return {true, false};
+        case Bin: return {false, false};
+        default: return {true, true};
     }
 }
 
 std::int64_t MaskToDataSize(std::int64_t value, int dataSize) {
     const auto bits = static_cast<std::uint64_t>(value);
     switch (dataSize) {
-    case DWord: return static_cast<std::int64_t>(bits & 0xFFFF'FFFFu);
-    case Word: return static_cast<std::int64_t>(bits & 0xFFFFu);
-    case Byte: return static_cast<std::int64_t>(bits & 0xFFu);
-    default: return value;
+        case DWord: return static_cast<std::int64_t>(bits & 0xFFFF'FFFFu);
+        case Word: return static_cast<std::int64_t>(bits & 0xFFFFu);
+        case Byte: return static_cast<std::int64_t>(bits & 0xFFu);
+        default: return value;
     }
 }
 
@@ -58,22 +58,22 @@ void Calculator::BitBtnClearClick() {
 
 void Calculator::ShowValue(std::int64_t value) {
     switch (window_.DataTypeIndex()) {
-    case Olp: window_.SetDisplayText(OlpText(static_cast<std::uint16_t>(value)).View()); break;
-    case Hex: window_.SetDisplayText(HexText(value).View()); break;
-    case Dec: window_.SetDisplayText(DecText(value).View()); break;
-    case Bin: window_.SetDisplayText(BinText(value, state_.BitCount).View()); break;
-    default: break;
+        case Olp: window_.SetDisplayText(OlpText(static_cast<std::uint16_t>(value)).View()); break;
+        case Hex: window_.SetDisplayText(HexText(value).View()); break;
+        case Dec: window_.SetDisplayText(DecText(value).View()); break;
+        case Bin: window_.SetDisplayText(BinText(value, state_.BitCount).View()); break;
+        default: break;
     }
 }
 
 void Calculator::ReadEntryText() {
     const std::string& text = state_.EntryText;
     switch (window_.DataTypeIndex()) {
-    case Olp: state_.CurrentValue = static_cast<std::uint16_t>(ParseOlp(text)); break;
-    case Hex: state_.CurrentValue = HexRead(text).value_or(state_.CurrentValue); break;
-    case Dec: state_.CurrentValue = DecRead(text).value_or(state_.CurrentValue); break;
-    case Bin: state_.CurrentValue = ParseBin(text); break;
-    default: break;
+        case Olp: state_.CurrentValue = static_cast<std::uint16_t>(ParseOlp(text)); break;
+        case Hex: state_.CurrentValue = HexRead(text).value_or(state_.CurrentValue); break;
+        case Dec: state_.CurrentValue = DecRead(text).value_or(state_.CurrentValue); break;
+        case Bin: state_.CurrentValue = ParseBin(text); break;
+        default: break;
     }
 }
 
@@ -89,23 +89,21 @@ void Calculator::EnterDigit(std::int32_t code) {
     const auto length = state_.EntryText.size();
     bool read = true;
     switch (window_.DataTypeIndex()) {
-    case Olp:
-        if (length < 5) state_.EntryText += c;
-        break;
-    case Hex:
-        if (length < static_cast<std::size_t>(state_.HexDigitLimit)) state_.EntryText += c;
-        break;
-    case Dec:
-        read = c >= '0' && c <= '9';
-        if (read) state_.EntryText += c;
-        break;
-    case Bin:
-        read = c == '0' || c == '1';
-        if (read) state_.EntryText += c;
-        break;
-    default:
-        read = false;
-        break;
+        case Olp:
+            if (length < 5) state_.EntryText += c;
+            break;
+        case Hex:
+            if (length < static_cast<std::size_t>(state_.HexDigitLimit)) state_.EntryText += c;
+            break;
+        case Dec:
+            read = c >= '0' && c <= '9';
+            if (read) state_.EntryText += c;
+            break;
+        case Bin:
+            read = c == '0' || c == '1';
+            if (read) state_.EntryText += c;
+            break;
+        default: read = false; break;
     }
     if (read) ReadEntryText();
     ShowValue(state_.CurrentValue);

@@ -24,11 +24,11 @@ std::int64_t RotateWithin(bool left, std::int64_t stored, std::int64_t current) 
 
 std::int64_t Rotate(bool left, std::int64_t stored, std::int64_t current, int dataSize) {
     switch (dataSize) {
-    case QWord: return RotateWithin<std::uint64_t>(left, stored, current);
-    case DWord: return RotateWithin<std::uint32_t>(left, stored, current);
-    case Word: return RotateWithin<std::uint16_t>(left, stored, current);
-    case Byte: return RotateWithin<std::uint8_t>(left, stored, current);
-    default: return current;
+        case QWord: return RotateWithin<std::uint64_t>(left, stored, current);
+        case DWord: return RotateWithin<std::uint32_t>(left, stored, current);
+        case Word: return RotateWithin<std::uint16_t>(left, stored, current);
+        case Byte: return RotateWithin<std::uint8_t>(left, stored, current);
+        default: return current;
     }
 }
 
@@ -49,17 +49,17 @@ std::int64_t Evaluate(std::int32_t op, std::int64_t stored, std::int64_t current
     const auto a = static_cast<u64>(stored);
     const auto b = static_cast<u64>(current);
     switch (op) {
-    case OpRor: return Rotate(false, stored, current, dataSize);
-    case OpRol: return Rotate(true, stored, current, dataSize);
-    case OpAnd: return Signed(a & b);
-    case OpOr: return Signed(a | b);
-    case OpXor: return Signed(a ^ b);
-    case OpPlus: return Signed(a + b);
-    case OpMinus: return Signed(a - b);
-    case OpMult: return Signed(a * b);
-    case OpDiv: return DivideSigned(stored, current).quotient;
-    case OpMod: return DivideSigned(stored, current).remainder;
-    default: return current;
+        case OpRor: return Rotate(false, stored, current, dataSize);
+        case OpRol: return Rotate(true, stored, current, dataSize);
+        case OpAnd: return Signed(a & b);
+        case OpOr: return Signed(a | b);
+        case OpXor: return Signed(a ^ b);
+        case OpPlus: return Signed(a + b);
+        case OpMinus: return Signed(a - b);
+        case OpMult: return Signed(a * b);
+        case OpDiv: return DivideSigned(stored, current).quotient;
+        case OpMod: return DivideSigned(stored, current).remainder;
+        default: return current;
     }
 }
 

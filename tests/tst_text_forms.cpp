@@ -179,10 +179,8 @@ void TextFormsTest::olpRoundTripsEveryWord() {
         // Fields 3, 3, 2 bits wide can only show "0".."7", "0".."7", "0".."3".
         const bool shapeOk = text.size() == 5 && text[0] <= '7' && text[1] <= '7' && text[2] <= '3';
         if (!shapeOk || ParseOlp(text) != static_cast<std::int32_t>(v)) {
-            QFAIL(qPrintable(QStringLiteral("%1 formats as \"%2\", which reads back as %3")
-                                 .arg(v)
-                                 .arg(Q(olp))
-                                 .arg(ParseOlp(text))));
+            QFAIL(qPrintable(
+                QStringLiteral("%1 formats as \"%2\", which reads back as %3").arg(v).arg(Q(olp)).arg(ParseOlp(text))));
         }
     }
 }

@@ -35,9 +35,9 @@ public:
         // Rounds of mouse and keyboard work over every display type and size.
         static const char* const kSizes[] = {"RadioButtonQWord", "RadioButtonDWord", "RadioButtonWord",
                                              "RadioButtonByte"};
-        static const char* const kButtons[] = {"BitBtn7", "BitBtnPlus", "BitBtn1", "BitBtnA", "BitBtnROL",
-                                               "BitBtn3", "BitBtnEq", "BitBtnXOR", "BitBtn5", "BitBtnMod",
-                                               "BitBtn2", "BitBtnEq", "BitBtnBackspace", "BitBtnClear"};
+        static const char* const kButtons[] = {"BitBtn7", "BitBtnPlus", "BitBtn1",         "BitBtnA",    "BitBtnROL",
+                                               "BitBtn3", "BitBtnEq",   "BitBtnXOR",       "BitBtn5",    "BitBtnMod",
+                                               "BitBtn2", "BitBtnEq",   "BitBtnBackspace", "BitBtnClear"};
         for (int round = 0; round < 12; ++round) {
             Click(kSizes[round % 4]);
             for (const char* name : kButtons) Click(name);

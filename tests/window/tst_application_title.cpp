@@ -23,17 +23,28 @@ private slots:
 void ApplicationTitleTest::title_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Windows file in capitals") << "C:\\Program Files\\Calc\\MYCALC.EXE" << "Mycalc";
-    QTest::newRow("first character kept as is") << "/usr/bin/ostracalc" << "ostracalc";
-    QTest::newRow("first character kept, the rest lowered") << "/opt/oSTRA" << "ostra";
-    QTest::newRow("cut at the first dot") << "/home/u/OSTRA.CALC.EXE" << "Ostra";
-    QTest::newRow("dot in a folder name only") << "/opt/calc.d/OstraCalc" << "Ostracalc";
-    QTest::newRow("forward slashes on Windows") << "C:/Tools/MyCalc.exe" << "Mycalc";
-    QTest::newRow("no folder") << "ZAP.EXE" << "Zap";
-    QTest::newRow("name starting with a dot") << "/tmp/.hidden" << "";
-    QTest::newRow("non-ASCII capitals") << "/opt/ÄRGER.EXE" << "Ärger";
-    QTest::newRow("one character") << "/opt/X" << "X";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("Windows file in capitals") << "C:\\Program Files\\Calc\\MYCALC.EXE"
+                                              << "Mycalc";
+    QTest::newRow("first character kept as is") << "/usr/bin/ostracalc"
+                                                << "ostracalc";
+    QTest::newRow("first character kept, the rest lowered") << "/opt/oSTRA"
+                                                            << "ostra";
+    QTest::newRow("cut at the first dot") << "/home/u/OSTRA.CALC.EXE"
+                                          << "Ostra";
+    QTest::newRow("dot in a folder name only") << "/opt/calc.d/OstraCalc"
+                                               << "Ostracalc";
+    QTest::newRow("forward slashes on Windows") << "C:/Tools/MyCalc.exe"
+                                                << "Mycalc";
+    QTest::newRow("no folder") << "ZAP.EXE"
+                               << "Zap";
+    QTest::newRow("name starting with a dot") << "/tmp/.hidden"
+                                              << "";
+    QTest::newRow("non-ASCII capitals") << "/opt/ÄRGER.EXE"
+                                        << "Ärger";
+    QTest::newRow("one character") << "/opt/X"
+                                   << "X";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void ApplicationTitleTest::title() {

@@ -8,8 +8,8 @@ using ostracalc::test::MessageBoxCloser;
 
 namespace {
 
-const QStringList kDigitsTwoToNine = {"BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6",
-                                      "BitBtn7", "BitBtn8", "BitBtn9"};
+const QStringList kDigitsTwoToNine = {"BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5",
+                                      "BitBtn6", "BitBtn7", "BitBtn8", "BitBtn9"};
 const QStringList kLetters = {"BitBtnA", "BitBtnB", "BitBtnC", "BitBtnD", "BitBtnE", "BitBtnF"};
 
 // Counts the key releases that reach a widget.
@@ -97,14 +97,13 @@ void FormBehaviourTest::buttonsRunTheirHandlers_data() {
     QTest::newRow("= with nothing pending shows the value") << QStringList{"BitBtnEq"} << "00000";
     QTest::newRow("display type Bin") << QStringList{"RadioButtonDec", "BitBtn5", "RadioButtonBin"}
                                       << "0000000000000101";
-    QTest::newRow("data size Byte masks") << QStringList{"RadioButtonDec", "BitBtn3", "BitBtn0", "BitBtn0",
-                                                         "RadioButtonByte"}
-                                          << "44";
+    QTest::newRow("data size Byte masks")
+        << QStringList{"RadioButtonDec", "BitBtn3", "BitBtn0", "BitBtn0", "RadioButtonByte"} << "44";
     QTest::newRow("data size DWord then Bin")
         << QStringList{"RadioButtonHex", "RadioButtonDWord", "BitBtn1", "RadioButtonBin"}
         << "00000000000000000000000000000001";
-    QTest::newRow("display type Olp") << QStringList{"RadioButtonHex", "BitBtnA", "BitBtnB", "BitBtnC", "BitBtnD",
-                                                     "RadioButtonOlp"}
+    QTest::newRow("display type Olp") << QStringList{"RadioButtonHex", "BitBtnA", "BitBtnB",
+                                                     "BitBtnC",        "BitBtnD", "RadioButtonOlp"}
                                       << "523CD";
 }
 
@@ -121,14 +120,30 @@ void FormBehaviourTest::focusAfterClick_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("display");
-    QTest::newRow("digit") << "BitBtn7" << "Panel3" << "00007";
-    QTest::newRow("operator") << "BitBtnPlus" << "Panel3" << "0";
-    QTest::newRow("Backspace") << "BitBtnBackspace" << "Panel3" << "00000";
-    QTest::newRow("Clear") << "BitBtnClear" << "Panel3" << "0";
-    QTest::newRow("=") << "BitBtnEq" << "BitBtnEq" << "00000";
-    QTest::newRow("display type item") << "RadioButtonHex" << "RadioButtonHex" << "0";
-    QTest::newRow("data size item") << "RadioButtonByte" << "RadioButtonByte" << "00000";
-    QTest::newRow("selected item: nothing runs") << "RadioButtonOlp" << "RadioButtonOlp" << "0";
+    QTest::newRow("digit") << "BitBtn7"
+                           << "Panel3"
+                           << "00007";
+    QTest::newRow("operator") << "BitBtnPlus"
+                              << "Panel3"
+                              << "0";
+    QTest::newRow("Backspace") << "BitBtnBackspace"
+                               << "Panel3"
+                               << "00000";
+    QTest::newRow("Clear") << "BitBtnClear"
+                           << "Panel3"
+                           << "0";
+    QTest::newRow("=") << "BitBtnEq"
+                       << "BitBtnEq"
+                       << "00000";
+    QTest::newRow("display type item") << "RadioButtonHex"
+                                       << "RadioButtonHex"
+                                       << "0";
+    QTest::newRow("data size item") << "RadioButtonByte"
+                                    << "RadioButtonByte"
+                                    << "00000";
+    QTest::newRow("selected item: nothing runs") << "RadioButtonOlp"
+                                                 << "RadioButtonOlp"
+                                                 << "0";
 }
 
 void FormBehaviourTest::focusAfterClick() {
@@ -154,10 +169,9 @@ void FormBehaviourTest::digitEnabling_data() {
     QTest::newRow("Hex") << QStringList{"RadioButtonHex"} << true << true;
     QTest::newRow("Dec") << QStringList{"RadioButtonDec"} << true << false;
     QTest::newRow("Bin") << QStringList{"RadioButtonBin"} << false << false;
-    QTest::newRow("Bin, then Hex enables all again") << QStringList{"RadioButtonBin", "RadioButtonHex"} << true
-                                                     << true;
-    QTest::newRow("data size change applies the rule too") << QStringList{"RadioButtonBin", "RadioButtonByte"}
-                                                           << false << false;
+    QTest::newRow("Bin, then Hex enables all again") << QStringList{"RadioButtonBin", "RadioButtonHex"} << true << true;
+    QTest::newRow("data size change applies the rule too")
+        << QStringList{"RadioButtonBin", "RadioButtonByte"} << false << false;
 }
 
 void FormBehaviourTest::digitEnabling() {
@@ -187,17 +201,17 @@ void FormBehaviourTest::errorBox_data() {
     QTest::addColumn<QStringList>("then");
     QTest::addColumn<QString>("finally");
     const QStringList divideByZero = {"RadioButtonDec", "BitBtn8", "BitBtnDiv", "BitBtn0"};
-    QTest::newRow("= button") << divideByZero + QStringList{"BitBtnEq"} << Keystrokes{} << qint64(8) << 8
-                              << "BitBtnEq" << QStringList{"BitBtn2", "BitBtnEq"} << "4";
+    QTest::newRow("= button") << divideByZero + QStringList{"BitBtnEq"} << Keystrokes{} << qint64(8) << 8 << "BitBtnEq"
+                              << QStringList{"BitBtn2", "BitBtnEq"} << "4";
     QTest::newRow("operator button evaluates the division first")
         << divideByZero + QStringList{"BitBtnPlus"} << Keystrokes{} << qint64(8) << int(OpDiv) << "BitBtnPlus"
         << QStringList{"BitBtn2", "BitBtnEq"} << "4";
     QTest::newRow("% button") << QStringList{"RadioButtonDec", "BitBtn7", "BitBtnMod", "BitBtn0", "BitBtnEq"}
-                              << Keystrokes{} << qint64(7) << int(OpMod) << "BitBtnEq" << QStringList{"BitBtn3", "BitBtnEq"}
-                              << "1";
-    QTest::newRow("zero divided by itself") << QStringList{"RadioButtonDec", "BitBtn0", "BitBtnDiv", "BitBtnEq"}
-                                            << Keystrokes{} << qint64(0) << int(OpDiv) << "BitBtnEq"
-                                            << QStringList{"BitBtnClear", "BitBtnEq"} << "0";
+                              << Keystrokes{} << qint64(7) << int(OpMod) << "BitBtnEq"
+                              << QStringList{"BitBtn3", "BitBtnEq"} << "1";
+    QTest::newRow("zero divided by itself")
+        << QStringList{"RadioButtonDec", "BitBtn0", "BitBtnDiv", "BitBtnEq"} << Keystrokes{} << qint64(0) << int(OpDiv)
+        << "BitBtnEq" << QStringList{"BitBtnClear", "BitBtnEq"} << "0";
     QTest::newRow("Enter key") << divideByZero << Keystrokes{{Qt::Key_Return}} << qint64(8) << int(OpDiv) << "Panel3"
                                << QStringList{"BitBtn2", "BitBtnEq"} << "4";
 }
@@ -339,23 +353,26 @@ void FormBehaviourTest::keyReleases_data() {
     QTest::addColumn<QString>("focus");
     const Qt::KeyboardModifiers pad = Qt::KeypadModifier;
     // The focus starts on the display line, which takes none of these keys.
-    QTest::newRow("digits") << "RadioButtonDec" << Keystrokes{{Qt::Key_4}, {Qt::Key_2}} << "42" << "Panel3";
+    QTest::newRow("digits") << "RadioButtonDec" << Keystrokes{{Qt::Key_4}, {Qt::Key_2}} << "42"
+                            << "Panel3";
     QTest::newRow("keypad digits") << "RadioButtonDec" << Keystrokes{{Qt::Key_7, pad}, {Qt::Key_0, pad}} << "70"
                                    << "Panel3";
-    QTest::newRow("letters") << "RadioButtonHex" << Keystrokes{{Qt::Key_F}, {Qt::Key_E}} << "FE" << "Panel3";
-    QTest::newRow("Backspace") << "RadioButtonDec" << Keystrokes{{Qt::Key_4}, {Qt::Key_2}, {Qt::Key_Backspace}}
-                               << "4" << "Panel3";
+    QTest::newRow("letters") << "RadioButtonHex" << Keystrokes{{Qt::Key_F}, {Qt::Key_E}} << "FE"
+                             << "Panel3";
+    QTest::newRow("Backspace") << "RadioButtonDec" << Keystrokes{{Qt::Key_4}, {Qt::Key_2}, {Qt::Key_Backspace}} << "4"
+                               << "Panel3";
     QTest::newRow("Escape clears") << "RadioButtonDec" << Keystrokes{{Qt::Key_4}, {Qt::Key_Plus, pad}, {Qt::Key_Escape}}
-                                   << "0" << "Panel3";
+                                   << "0"
+                                   << "Panel3";
     QTest::newRow("keypad +") << "RadioButtonDec"
                               << Keystrokes{{Qt::Key_6}, {Qt::Key_Plus, pad}, {Qt::Key_3}, {Qt::Key_Return}} << "9"
                               << "Panel3";
     QTest::newRow("keypad -") << "RadioButtonDec"
-                              << Keystrokes{{Qt::Key_6}, {Qt::Key_Minus, pad}, {Qt::Key_3}, {Qt::Key_Enter, pad}}
-                              << "3" << "Panel3";
+                              << Keystrokes{{Qt::Key_6}, {Qt::Key_Minus, pad}, {Qt::Key_3}, {Qt::Key_Enter, pad}} << "3"
+                              << "Panel3";
     QTest::newRow("keypad *") << "RadioButtonDec"
-                              << Keystrokes{{Qt::Key_6}, {Qt::Key_Asterisk, pad}, {Qt::Key_3}, {Qt::Key_Return}}
-                              << "18" << "Panel3";
+                              << Keystrokes{{Qt::Key_6}, {Qt::Key_Asterisk, pad}, {Qt::Key_3}, {Qt::Key_Return}} << "18"
+                              << "Panel3";
     QTest::newRow("keypad /") << "RadioButtonDec"
                               << Keystrokes{{Qt::Key_6}, {Qt::Key_Slash, pad}, {Qt::Key_3}, {Qt::Key_Return}} << "2"
                               << "Panel3";
@@ -365,8 +382,8 @@ void FormBehaviourTest::keyReleases_data() {
                                             << "EditNumbers";
     QTest::newRow("a refused letter still moves the focus") << "RadioButtonDec" << Keystrokes{{Qt::Key_A}} << "0"
                                                             << "Panel3";
-    QTest::newRow("key outside the table") << "RadioButtonDec" << Keystrokes{{Qt::Key_G}, {Qt::Key_Period, pad}}
-                                           << "0" << "EditNumbers";
+    QTest::newRow("key outside the table") << "RadioButtonDec" << Keystrokes{{Qt::Key_G}, {Qt::Key_Period, pad}} << "0"
+                                           << "EditNumbers";
 }
 
 void FormBehaviourTest::keyReleases() {
@@ -418,14 +435,14 @@ void FormBehaviourTest::shortcuts_data() {
     QTest::newRow("Alt+B") << "Panel3" << int(Qt::Key_B) << alt << 3 << "0000000000000101";
     QTest::newRow("Alt+H from the display line") << "EditNumbers" << int(Qt::Key_H) << alt << 1 << "5";
     QTest::newRow("Alt+D from a button") << "BitBtnEq" << int(Qt::Key_D) << alt << 2 << "5";
-    QTest::newRow("Alt+B from a data-size item") << "RadioButtonQWord" << int(Qt::Key_B) << alt << 3
-                                                 << "0000000000000101";
+    QTest::newRow("Alt+B from a data-size item")
+        << "RadioButtonQWord" << int(Qt::Key_B) << alt << 3 << "0000000000000101";
     QTest::newRow("Alt+H from a display-type item") << "RadioButtonOlp" << int(Qt::Key_H) << alt << 1 << "5";
     QTest::newRow("Alt+O while Olp is shown does nothing") << "Panel3" << int(Qt::Key_O) << alt << 0 << "00005";
-    QTest::newRow("Alt+Shift+H does nothing") << "Panel3" << int(Qt::Key_H) << (alt | Qt::ShiftModifier) << 0
-                                              << "00005";
-    QTest::newRow("Ctrl+Alt+H does nothing") << "Panel3" << int(Qt::Key_H) << (alt | Qt::ControlModifier) << 0
-                                             << "00005";
+    QTest::newRow("Alt+Shift+H does nothing")
+        << "Panel3" << int(Qt::Key_H) << (alt | Qt::ShiftModifier) << 0 << "00005";
+    QTest::newRow("Ctrl+Alt+H does nothing")
+        << "Panel3" << int(Qt::Key_H) << (alt | Qt::ControlModifier) << 0 << "00005";
     QTest::newRow("Alt+X is no shortcut") << "Panel3" << int(Qt::Key_X) << alt << 0 << "00005";
 }
 
@@ -459,16 +476,15 @@ void FormBehaviourTest::shortcutGreysFocusedButton_data() {
     // Hex, "1 +" entered, the focus on a digit button reached by Tab; then the
     // shortcut, then Enter (press and release).
     QTest::newRow("Alt+D greys the focused A: Enter presses nothing, then runs =")
-        << "BitBtnA" << int(Qt::Key_D) << "Panel3" << "2";
+        << "BitBtnA" << int(Qt::Key_D) << "Panel3"
+        << "2";
     QTest::newRow("Alt+B greys the focused 5: Enter presses nothing, then runs =")
         << "BitBtn5" << int(Qt::Key_B) << "Panel3"
         << "0000000000000010";
-    QTest::newRow("Alt+D leaves 5 enabled and focused: Enter presses it")
-        << "BitBtn5" << int(Qt::Key_D) << "BitBtn5"
-        << "6";
-    QTest::newRow("Alt+B leaves 0 enabled and focused: Enter presses it")
-        << "BitBtn0" << int(Qt::Key_B) << "BitBtn0"
-        << "0000000000000001";
+    QTest::newRow("Alt+D leaves 5 enabled and focused: Enter presses it") << "BitBtn5" << int(Qt::Key_D) << "BitBtn5"
+                                                                          << "6";
+    QTest::newRow("Alt+B leaves 0 enabled and focused: Enter presses it") << "BitBtn0" << int(Qt::Key_B) << "BitBtn0"
+                                                                          << "0000000000000001";
 }
 
 void FormBehaviourTest::shortcutGreysFocusedButton() {
@@ -523,19 +539,29 @@ void FormBehaviourTest::enterPressesFocusedButton_data() {
     QTest::addColumn<QString>("afterRelease");
     // Dec, "5" "+" entered; then Enter with the focus on a control.
     QTest::newRow("digit button: digit on press, = on release")
-        << "BitBtn3" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "3" << "Panel3" << "8";
-    QTest::newRow("keypad Enter") << "BitBtn3" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                  << "3" << "Panel3" << "8";
-    QTest::newRow("= button: two evaluations") << "BitBtnEq" << int(Qt::Key_Return) << Qt::KeyboardModifiers()
-                                               << "10" << "BitBtnEq" << "10";
+        << "BitBtn3" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "3"
+        << "Panel3"
+        << "8";
+    QTest::newRow("keypad Enter") << "BitBtn3" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "3"
+                                  << "Panel3"
+                                  << "8";
+    QTest::newRow("= button: two evaluations") << "BitBtnEq" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "10"
+                                               << "BitBtnEq"
+                                               << "10";
     QTest::newRow("Shift+Enter presses nothing")
-        << "BitBtn3" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "5" << "BitBtn3" << "10";
+        << "BitBtn3" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "5"
+        << "BitBtn3"
+        << "10";
     QTest::newRow("Ctrl+Enter presses nothing")
-        << "BitBtn3" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << "5" << "BitBtn3"
+        << "BitBtn3" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << "5"
+        << "BitBtn3"
         << "10";
     QTest::newRow("radio item is no push button")
-        << "RadioButtonHex" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "5" << "RadioButtonHex" << "10";
-    QTest::newRow("button panel") << "Panel3" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "5" << "Panel3"
+        << "RadioButtonHex" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "5"
+        << "RadioButtonHex"
+        << "10";
+    QTest::newRow("button panel") << "Panel3" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "5"
+                                  << "Panel3"
                                   << "10";
 }
 
@@ -599,57 +625,68 @@ void FormBehaviourTest::arrowKeys_data() {
     QTest::addColumn<QString>("afterEnter");
     // "1 +" entered first; then the arrow, then Enter (press and release), which
     // presses the button moved to, if any, then runs "=".
-    QTest::newRow("Right: next button") << "RadioButtonHex" << "BitBtn1" << int(Qt::Key_Right) << "BitBtn2" << 1
-                                        << "3";
-    QTest::newRow("Down: next in tab order") << "RadioButtonHex" << "BitBtn3" << int(Qt::Key_Down) << "BitBtn4" << 1
-                                             << "5";
-    QTest::newRow("Left: previous") << "RadioButtonHex" << "BitBtn0" << int(Qt::Key_Left) << "BitBtn9" << 1 << "A";
+    QTest::newRow("Right: next button") << "RadioButtonHex"
+                                        << "BitBtn1" << int(Qt::Key_Right) << "BitBtn2" << 1 << "3";
+    QTest::newRow("Down: next in tab order") << "RadioButtonHex"
+                                             << "BitBtn3" << int(Qt::Key_Down) << "BitBtn4" << 1 << "5";
+    QTest::newRow("Left: previous") << "RadioButtonHex"
+                                    << "BitBtn0" << int(Qt::Key_Left) << "BitBtn9" << 1 << "A";
     // "%" pressed evaluates 1 + 1 first; "=" then gives 2 % 2.
-    QTest::newRow("Up: round to the last of the panel") << "RadioButtonHex" << "BitBtn1" << int(Qt::Key_Up)
-                                                        << "BitBtnMod" << 1 << "0";
+    QTest::newRow("Up: round to the last of the panel") << "RadioButtonHex"
+                                                        << "BitBtn1" << int(Qt::Key_Up) << "BitBtnMod" << 1 << "0";
     QTest::newRow("Right: round to the first of the panel")
-        << "RadioButtonHex" << "BitBtnMod" << int(Qt::Key_Right) << "BitBtn1" << 1 << "2";
+        << "RadioButtonHex"
+        << "BitBtnMod" << int(Qt::Key_Right) << "BitBtn1" << 1 << "2";
     QTest::newRow("greyed buttons are passed over")
-        << "RadioButtonBin" << "BitBtn1" << int(Qt::Key_Right) << "BitBtn0" << 3 << "0000000000000001";
+        << "RadioButtonBin"
+        << "BitBtn1" << int(Qt::Key_Right) << "BitBtn0" << 3 << "0000000000000001";
     // "ROR" pressed evaluates 1 + 1 first; "=" then rotates 2 right by 2 in a Word.
-    QTest::newRow("greyed letters are passed over") << "RadioButtonDec" << "BitBtn0" << int(Qt::Key_Right)
-                                                    << "BitBtnROR" << 2 << "32768";
+    QTest::newRow("greyed letters are passed over") << "RadioButtonDec"
+                                                    << "BitBtn0" << int(Qt::Key_Right) << "BitBtnROR" << 2 << "32768";
     QTest::newRow("Panel2: round to its first button")
-        << "RadioButtonHex" << "BitBtnBackspace" << int(Qt::Key_Right) << "BitBtnClear" << 1 << "0";
+        << "RadioButtonHex"
+        << "BitBtnBackspace" << int(Qt::Key_Right) << "BitBtnClear" << 1 << "0";
     // The button panel's siblings are the other panels, and no panel is a button.
-    QTest::newRow("button panel: Right to the next panel")
-        << "RadioButtonHex" << "Panel3" << int(Qt::Key_Right) << "Panel4" << 1 << "2";
-    QTest::newRow("button panel: Down to the next panel")
-        << "RadioButtonHex" << "Panel3" << int(Qt::Key_Down) << "Panel4" << 1 << "2";
-    QTest::newRow("button panel: Left to the previous panel")
-        << "RadioButtonHex" << "Panel3" << int(Qt::Key_Left) << "Panel2" << 1 << "2";
-    QTest::newRow("button panel: Up to the previous panel")
-        << "RadioButtonHex" << "Panel3" << int(Qt::Key_Up) << "Panel2" << 1 << "2";
-    QTest::newRow("last panel: Right round to the first")
-        << "RadioButtonHex" << "Panel4" << int(Qt::Key_Right) << "Panel1" << 1 << "2";
-    QTest::newRow("first panel: Left round to the last")
-        << "RadioButtonHex" << "Panel1" << int(Qt::Key_Left) << "Panel4" << 1 << "2";
+    QTest::newRow("button panel: Right to the next panel") << "RadioButtonHex"
+                                                           << "Panel3" << int(Qt::Key_Right) << "Panel4" << 1 << "2";
+    QTest::newRow("button panel: Down to the next panel") << "RadioButtonHex"
+                                                          << "Panel3" << int(Qt::Key_Down) << "Panel4" << 1 << "2";
+    QTest::newRow("button panel: Left to the previous panel") << "RadioButtonHex"
+                                                              << "Panel3" << int(Qt::Key_Left) << "Panel2" << 1 << "2";
+    QTest::newRow("button panel: Up to the previous panel") << "RadioButtonHex"
+                                                            << "Panel3" << int(Qt::Key_Up) << "Panel2" << 1 << "2";
+    QTest::newRow("last panel: Right round to the first") << "RadioButtonHex"
+                                                          << "Panel4" << int(Qt::Key_Right) << "Panel1" << 1 << "2";
+    QTest::newRow("first panel: Left round to the last") << "RadioButtonHex"
+                                                         << "Panel1" << int(Qt::Key_Left) << "Panel4" << 1 << "2";
     QTest::newRow("radio item: Right chooses the next")
-        << "RadioButtonHex" << "RadioButtonHex" << int(Qt::Key_Right) << "RadioButtonDec" << 2 << "2";
+        << "RadioButtonHex"
+        << "RadioButtonHex" << int(Qt::Key_Right) << "RadioButtonDec" << 2 << "2";
     QTest::newRow("radio item: Left chooses the previous")
-        << "RadioButtonHex" << "RadioButtonHex" << int(Qt::Key_Left) << "RadioButtonOlp" << 0 << "00002";
+        << "RadioButtonHex"
+        << "RadioButtonHex" << int(Qt::Key_Left) << "RadioButtonOlp" << 0 << "00002";
     QTest::newRow("radio item: Up goes round")
-        << "RadioButtonOlp" << "RadioButtonOlp" << int(Qt::Key_Up) << "RadioButtonBin" << 3 << "0000000000000010";
+        << "RadioButtonOlp"
+        << "RadioButtonOlp" << int(Qt::Key_Up) << "RadioButtonBin" << 3 << "0000000000000010";
     QTest::newRow("data size item stays in its group")
-        << "RadioButtonHex" << "RadioButtonByte" << int(Qt::Key_Right) << "RadioButtonQWord" << 1 << "2";
+        << "RadioButtonHex"
+        << "RadioButtonByte" << int(Qt::Key_Right) << "RadioButtonQWord" << 1 << "2";
     // Only Alt keeps the window from handling the arrows, and the controls take none themselves.
     QTest::newRow("Shift+Right on a radio item chooses the next")
-        << "RadioButtonHex" << "RadioButtonHex" << (Qt::SHIFT | Qt::Key_Right).toCombined() << "RadioButtonDec" << 2
-        << "2";
+        << "RadioButtonHex"
+        << "RadioButtonHex" << (Qt::SHIFT | Qt::Key_Right).toCombined() << "RadioButtonDec" << 2 << "2";
     QTest::newRow("Alt+Right on a button moves nothing")
-        << "RadioButtonHex" << "BitBtn1" << (Qt::ALT | Qt::Key_Right).toCombined() << "BitBtn1" << 1 << "2";
+        << "RadioButtonHex"
+        << "BitBtn1" << (Qt::ALT | Qt::Key_Right).toCombined() << "BitBtn1" << 1 << "2";
     QTest::newRow("Alt+Down on Panel2 moves nothing")
-        << "RadioButtonHex" << "BitBtnClear" << (Qt::ALT | Qt::Key_Down).toCombined() << "BitBtnClear" << 1 << "0";
+        << "RadioButtonHex"
+        << "BitBtnClear" << (Qt::ALT | Qt::Key_Down).toCombined() << "BitBtnClear" << 1 << "0";
     QTest::newRow("Alt+Right on the button panel moves nothing")
-        << "RadioButtonHex" << "Panel3" << (Qt::ALT | Qt::Key_Right).toCombined() << "Panel3" << 1 << "2";
+        << "RadioButtonHex"
+        << "Panel3" << (Qt::ALT | Qt::Key_Right).toCombined() << "Panel3" << 1 << "2";
     QTest::newRow("Alt+Right on a radio item chooses nothing")
-        << "RadioButtonHex" << "RadioButtonHex" << (Qt::ALT | Qt::Key_Right).toCombined() << "RadioButtonHex" << 1
-        << "2";
+        << "RadioButtonHex"
+        << "RadioButtonHex" << (Qt::ALT | Qt::Key_Right).toCombined() << "RadioButtonHex" << 1 << "2";
 }
 
 void FormBehaviourTest::arrowKeys() {

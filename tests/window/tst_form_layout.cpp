@@ -5,8 +5,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHelpEvent>
-#include <QScreen>
 #include <QPainter>
+#include <QScreen>
 #include <QToolTip>
 #include <QWindow>
 #include <algorithm>
@@ -24,11 +24,11 @@ const QColor kRed(255, 0, 0);
 const QString kHint = QStringLiteral("Alt + O,H,D,B");
 
 // Panel3's buttons in tab order.
-const QStringList kButtonPanel = {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7",
-                                  "BitBtn8", "BitBtn9", "BitBtn0", "BitBtnA", "BitBtnB", "BitBtnC", "BitBtnD",
-                                  "BitBtnE", "BitBtnF", "BitBtnROR", "BitBtnROL", "BitBtnAND", "BitBtnOR",
-                                  "BitBtnXOR", "BitBtnEq", "BitBtnPlus", "BitBtnMinus", "BitBtnMult", "BitBtnDiv",
-                                  "BitBtnMod"};
+const QStringList kButtonPanel = {"BitBtn1",    "BitBtn2",   "BitBtn3",   "BitBtn4",  "BitBtn5",    "BitBtn6",
+                                  "BitBtn7",    "BitBtn8",   "BitBtn9",   "BitBtn0",  "BitBtnA",    "BitBtnB",
+                                  "BitBtnC",    "BitBtnD",   "BitBtnE",   "BitBtnF",  "BitBtnROR",  "BitBtnROL",
+                                  "BitBtnAND",  "BitBtnOR",  "BitBtnXOR", "BitBtnEq", "BitBtnPlus", "BitBtnMinus",
+                                  "BitBtnMult", "BitBtnDiv", "BitBtnMod"};
 
 // The device-pixel ratio this run is made for: 1, or what the high-DPI run
 // sets beside QT_SCALE_FACTOR, so that run fails if the scaling never happened.
@@ -131,13 +131,20 @@ void FormLayoutTest::controls_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Panel1") << "Panel1" << "TForm1" << QRect(0, 0, 485, 25);
-    QTest::newRow("Panel4") << "Panel4" << "TForm1" << QRect(0, 25, 485, 32);
-    QTest::newRow("Panel2") << "Panel2" << "TForm1" << QRect(0, 57, 485, 40);
-    QTest::newRow("Panel3") << "Panel3" << "TForm1" << QRect(0, 97, 485, 191);
-    QTest::newRow("EditNumbers") << "EditNumbers" << "Panel1" << QRect(6, 2, 473, 21);
-    QTest::newRow("RadioGroupDataType") << "RadioGroupDataType" << "Panel4" << QRect(0, 0, 224, 32);
-    QTest::newRow("RadioGroupDataSize") << "RadioGroupDataSize" << "Panel4" << QRect(224, 0, 261, 32);
+    QTest::newRow("Panel1") << "Panel1"
+                            << "TForm1" << QRect(0, 0, 485, 25);
+    QTest::newRow("Panel4") << "Panel4"
+                            << "TForm1" << QRect(0, 25, 485, 32);
+    QTest::newRow("Panel2") << "Panel2"
+                            << "TForm1" << QRect(0, 57, 485, 40);
+    QTest::newRow("Panel3") << "Panel3"
+                            << "TForm1" << QRect(0, 97, 485, 191);
+    QTest::newRow("EditNumbers") << "EditNumbers"
+                                 << "Panel1" << QRect(6, 2, 473, 21);
+    QTest::newRow("RadioGroupDataType") << "RadioGroupDataType"
+                                        << "Panel4" << QRect(0, 0, 224, 32);
+    QTest::newRow("RadioGroupDataSize") << "RadioGroupDataSize"
+                                        << "Panel4" << QRect(224, 0, 261, 32);
 }
 
 void FormLayoutTest::controls() {
@@ -173,9 +180,10 @@ void FormLayoutTest::buttons_data() {
     const auto panel3 = [](const char* name, const char* caption, int tag, int left, int top) {
         QTest::newRow(name) << name << caption << tag << QRect(left, top, 35, 30) << "Panel3" << kBlue;
     };
-    QTest::newRow("BitBtnBackspace") << "BitBtnBackspace" << "Backspace" << 0 << QRect(320, 5, 73, 30) << "Panel2"
-                                     << kRed;
-    QTest::newRow("BitBtnClear") << "BitBtnClear" << "Clear" << 0 << QRect(400, 5, 73, 30) << "Panel2" << kRed;
+    QTest::newRow("BitBtnBackspace") << "BitBtnBackspace"
+                                     << "Backspace" << 0 << QRect(320, 5, 73, 30) << "Panel2" << kRed;
+    QTest::newRow("BitBtnClear") << "BitBtnClear"
+                                 << "Clear" << 0 << QRect(400, 5, 73, 30) << "Panel2" << kRed;
     panel3("BitBtn1", "1", 49, 240, 8);
     panel3("BitBtn2", "2", 50, 280, 8);
     panel3("BitBtn3", "3", 51, 320, 8);
@@ -337,8 +345,8 @@ void FormLayoutTest::noHintOutsideTheTypeGroup() {
 
 void FormLayoutTest::hintOnTypeGroupAndItems_data() {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"RadioGroupDataType", "RadioButtonOlp", "RadioButtonHex", "RadioButtonDec",
-                             "RadioButtonBin"}) {
+    for (const char* name :
+         {"RadioGroupDataType", "RadioButtonOlp", "RadioButtonHex", "RadioButtonDec", "RadioButtonBin"}) {
         QTest::newRow(name) << name;
     }
 }
