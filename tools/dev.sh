@@ -20,7 +20,7 @@ packages=(
   qt6-base-dev libgl-dev
   xvfb xauth xdotool x11-utils fluxbox iproute2 valgrind
   libxkbcommon-x11-dev libxcb-xkb-dev
-  clang libclang-rt-14-dev libfuzzer-14-dev
+  clang libclang-rt-14-dev libfuzzer-14-dev clang-format
   desktop-file-utils appstream binutils-mingw-w64-x86-64
   dpkg-dev file
 )
