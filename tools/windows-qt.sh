@@ -114,7 +114,7 @@ SRC
   cmake -S qtbase -B build -G Ninja --toolchain "$work/toolchain.cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}"
   t1=$(date +%s)
-  nice -n 10 cmake --build build -j "$jobs"
+  cmake --build build -j "$jobs"
   t2=$(date +%s)
   rm -rf "$prefix"
   cmake --install build

@@ -60,10 +60,12 @@ timeout 30 tail --pid="$program" -f /dev/null || no "ostracalc.exe did not end a
 wait "$program" || status=$?
 [[ $status == 0 ]] || no "ostracalc.exe ended with exit code $status"
 
-# Loaded L"Z:\\...\\name.dll" at ...: native -- the DLLs Wine loaded from the folder.
-winfolder=$(sed 's|/|\\\\|g' <<<"Z:$folder" | lower)
-grep -o 'Loaded L"[^"]*"' "$trace" | sed 's/^Loaded L"//; s/"$//' | lower |
-  grep -F "$winfolder\\\\" | sed "s|^.*$name\\\\\\\\||; s|\\\\\\\\|/|g" | grep '\.dll$' | sort -u >"$out/loaded" || true
+# Wine's trace: Loaded L"Z:\\dir\\name.dll" at ...: native, backslashes doubled.
+prefix=$(lower <<<"z:$folder/")
+grep -o 'Loaded L"[^"]*"' "$trace" | sed 's/^Loaded L"//; s/"$//; s/\\\\/\//g' | lower |
+  while read -r path; do
+    if [[ $path == "$prefix"*.dll ]]; then echo "${path#"$prefix"}"; fi
+  done | sort -u >"$out/loaded"
 echo "DLLs the program loaded from the folder:"
 sed 's/^/  /' "$out/loaded"
 while read -r dll; do no "$dll is shipped but never loaded"; done < <(comm -23 "$out/shipped" "$out/loaded")

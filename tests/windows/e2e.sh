@@ -50,7 +50,7 @@ releases_in() {
   echo "$n"
 }
 count() { grep -c -E "$1" "$log" || true; }
-display() { grep '^display ' "$log" | tail -n 1 | cut -c9-; }
+display() { { grep '^display ' "$log" || true; } | tail -n 1 | cut -c9-; }
 
 # Waits until the program has taken N more key releases from its queue than
 # before, then a moment for their handlers to finish.
