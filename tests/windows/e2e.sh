@@ -5,9 +5,9 @@
 # loaded into the unchanged program; captions and sizes are read from the X
 # windows Wine makes.
 # Runs through wine.sh script (WINEPREFIX set, an Xvfb of its own).
-#   e2e.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR
+#   e2e.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR WINDOW_ICON_XPM
 set -euo pipefail
-folder=$1 plugins=$2 out=$3
+folder=$1 plugins=$2 out=$3 window_xpm=$4
 rm -rf "$out"
 mkdir -p "$out"
 log=$out/readback.log
@@ -127,6 +127,30 @@ if [[ ${width}x$height == 485x288 ]]; then pass "client area 485x288"; else no "
 left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
 top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
 
+# The window's icon as Wine gives it to X (_NET_WM_ICON, made from the icon Qt
+# set with WM_SETICON): its 32 x 32 image is the window icon's drawing, pixel
+# for pixel (colours where opaque, and which pixels are transparent).
+if [[ -n $convert ]]; then
+  mismatch=$(awk -v want="$("$convert" "$window_xpm" -depth 8 rgba:- | od -An -tu1 -v | tr -s ' \n' '  ')" '
+    BEGIN { n = split(want, w, " ") }
+    {
+      sub(/^[^=]*= */, ""); m = split($0, v, /, */)
+      for (i = 1; i + 1 <= m; i += 2 + v[i] * v[i + 1]) {
+        if (v[i] != 32 || v[i + 1] != 32) continue
+        found = 1; bad = 0
+        for (p = 0; p < 1024; p++) {
+          x = v[i + 2 + p]; a = int(x / 16777216); r = int(x / 65536) % 256; g = int(x / 256) % 256; b = x % 256
+          wa = w[4 * p + 4]
+          if ((a > 0) != (wa > 0) || (a > 0 && (r != w[4 * p + 1] || g != w[4 * p + 2] || b != w[4 * p + 3]))) bad++
+        }
+      }
+    }
+    END { print found ? bad : "none" }' < <(xprop -id "$window" -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON))
+  if [[ $mismatch == 0 ]]; then pass "window icon: the 32x32 drawing of window.xpm"; else
+    no "window icon: $mismatch of 1024 pixels differ from window.xpm (none: no 32x32 icon)"
+  fi
+fi
+
 # Without a window manager keys reach the window only once it has the focus.
 xdotool windowfocus --sync "$window"
 for ((i = 0; i < 50 && $(count '^display ') == 0; i++)); do sleep 0.1; done
@@ -185,26 +209,35 @@ fi
 
 # Division by zero: the error box with the application title as its caption.
 type_keys "Escape" "0" esc
-boxes=$(count '^box ')
-type_keys "8 keypad/ 0" "0" 8 kpdiv 0
-xdotool keydown "${key[enter]}"
+type_keys "8" "8" 8
+type_keys "keypad/" "8" kpdiv
+type_keys "0" "0" 0
+xdotool key "${key[enter]}"
 if box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ostracalc$' | head -n 1); then
-  pass "error box window captioned \"Ostracalc\""
+  pass "Enter: an error box window captioned \"Ostracalc\""
 else
-  no "no error box window captioned \"Ostracalc\""
+  no "Enter: no error box window captioned \"Ostracalc\""
 fi
-xdotool keyup "${key[enter]}"
-for ((i = 0; i < 50 && $(count '^box ') == boxes; i++)); do sleep 0.1; done
-if grep -q '^box Ostracalc|Division by zero\.$' "$log"; then pass "error box: \"Division by zero.\""; else
-  no "error box text: $(grep '^box ' "$log" | tail -n 1)"
+for ((i = 0; i < 50 && $(count '^box ') == 0; i++)); do sleep 0.1; done
+if grep -q '^box Ostracalc|Division by zero\.$' "$log"; then pass "error box text \"Division by zero.\""; else
+  no "error box: $(grep '^box ' "$log" | tail -n 1)"
 fi
+sleep 0.5
 shot "$out/error-box.png"
-# Enter closes it for good: its release must not run "=" again.
-type_keys "Enter closes the box" "0" enter
+# Enter closes it for good: the box takes the press, and the release that
+# follows in the window must not run "=" again and bring it back.
+releases=$(($(count '^WM_(SYS)?KEYUP ') + 1))
+xdotool keydown "${key[enter]}"
+for ((i = 0; i < 50 && $(count '^boxclosed$') == 0; i++)); do sleep 0.1; done
+xdotool keyup "${key[enter]}"
+wait_releases "$releases" || no "the Enter release did not arrive"
 sleep 1
-[[ $(count '^boxclosed$') == 1 && $(count '^box ') == $((boxes + 1)) ]] &&
-  pass "the box closed and did not come back" || no "boxes shown $(count '^box '), closed $(count '^boxclosed$')"
-xdotool search --onlyvisible --name '^Ostracalc$' >/dev/null && no "an error box is still mapped"
+if [[ $(count '^boxclosed$') == 1 && $(count '^box ') == 1 ]] &&
+  ! xdotool search --onlyvisible --name '^Ostracalc$' >/dev/null; then
+  pass "Enter closed the box, and it did not come back"
+else
+  no "after Enter: boxes shown $(count '^box '), closed $(count '^boxclosed$')"
+fi
 type_keys "the window takes keys again" "3" 3
 
 # A click at "7": Panel3 at (0, 97), the button at (240, 80), 35 x 30.
