@@ -16,7 +16,7 @@ find_package(Qt6 REQUIRED COMPONENTS Gui Widgets)
 set(OSTRACALC_QT_PLUGINS Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin)
 foreach(plugin IN LISTS OSTRACALC_QT_PLUGINS)
   if(NOT TARGET ${plugin})
-    message(FATAL_ERROR "${plugin} not found: the Qt in CMAKE_PREFIX_PATH was built without it")
+    message(WARNING "${plugin} not found: the Qt in CMAKE_PREFIX_PATH was built without it")
   endif()
 endforeach()
 
@@ -34,9 +34,11 @@ endforeach()
 list(REMOVE_DUPLICATES OSTRACALC_RUNTIME_DIRS)
 
 # Each plugin goes in the folder named after its type (platforms/, styles/).
+set(plugin_files)
 foreach(plugin IN LISTS OSTRACALC_QT_PLUGINS)
   get_target_property(type ${plugin} QT_PLUGIN_TYPE)
   install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${CMAKE_INSTALL_BINDIR}/${type})
+  list(APPEND plugin_files "$<TARGET_FILE:${plugin}>")
 endforeach()
 
 set(OSTRACALC_OBJDUMP "${CMAKE_OBJDUMP}")
@@ -44,7 +46,7 @@ install(CODE "
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${OSTRACALC_OBJDUMP}\")
-  set(plugins \"$<JOIN:$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>;$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>,;>\")
+  set(plugins \"${plugin_files}\")
   file(GET_RUNTIME_DEPENDENCIES
     EXECUTABLES \"$<TARGET_FILE:ostracalc>\"
     MODULES \${plugins}

@@ -37,6 +37,9 @@ options=(
   # Qt 6.4 builds its DirectWrite font database only with direct2d on; GDI fonts stay.
   -DFEATURE_direct2d=OFF
   -DFEATURE_directwrite3=OFF
+  # Left on, dynamic OpenGL makes the windows plugin use OpenGL classes that
+  # opengl=OFF removes (qwindowswindow.cpp does not compile).
+  -DFEATURE_dynamicgl=OFF
   # Debian's patches would build this tool when cross-compiling.
   -DFEATURE_androiddeployqt=OFF
   # Nothing of the target's third-party libraries exists here: Qt's bundled copies.
@@ -81,6 +84,14 @@ mkdir -p "$work"
 log=$work/build.log
 echo "Building Qt $upstream for MinGW-w64 into $prefix (log: $log)" >&2
 start=$(date +%s)
+finished=0
+report_failure() {
+  ((finished)) && return
+  echo "$0: the Qt build failed; the end of $log:" >&2
+  tail -n 40 "$log" >&2
+}
+trap report_failure EXIT
+# Any failing step ends the script (set -e), and the trap shows the log.
 {
   cd "$work"
   if [[ ! -d qtbase ]]; then
@@ -114,17 +125,20 @@ SRC
   cmake -S qtbase -B build -G Ninja --toolchain "$work/toolchain.cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}"
   t1=$(date +%s)
+  # The windows platform plugin first: it needs Core and Gui, and is where a
+  # configuration that does not fit shows.
+  cmake --build build -j "$jobs" --target QWindowsIntegrationPlugin
   cmake --build build -j "$jobs"
   t2=$(date +%s)
   rm -rf "$prefix"
   cmake --install build
   t3=$(date +%s)
   echo "configure $((t1 - t0)) s, build $((t2 - t1)) s, install $((t3 - t2)) s"
-} >"$log" 2>&1 || {
-  echo "$0: the Qt build failed; the end of $log:" >&2
-  tail -n 40 "$log" >&2
-  exit 1
-}
+} >"$log" 2>&1
+finished=1
+for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+  [[ -f $prefix/plugins/$plugin ]] || { echo "$0: the build made no $plugin" >&2; exit 1; }
+done
 end=$(date +%s)
 size=$(du -sm "$prefix" | cut -f1)
 {

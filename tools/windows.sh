@@ -46,8 +46,11 @@ fi
 
 # ostracalc.exe, the Windows builds of the test suites, and the zip.
 build=${OSTRACALC_WINDOWS_BUILD_DIR:-build-windows}
+# A cross-built Qt takes its tools (moc, rcc, uic) from the host's Qt, whose
+# CMake packages Debian keeps under /usr/lib/<triplet>/cmake.
 cmake -S . -B "$build" -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt_prefix" -DCMAKE_FIND_ROOT_PATH="$qt_prefix"
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt_prefix" -DCMAKE_FIND_ROOT_PATH="$qt_prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 cmake --build "$build" -j "${OSTRACALC_JOBS:-2}"
 (cd "$build" && cpack -G ZIP >/dev/null)
 zip=$(ls "$build"/ostracalc-*-windows-x64.zip)
