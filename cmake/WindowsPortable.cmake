@@ -1,0 +1,82 @@
+# The Windows program as a portable folder: ostracalc.exe with every DLL it
+# loads beside it, so it runs from wherever it is unpacked, with nothing
+# installed. `cmake --install` makes the folder, `cpack` (ZIP) the zip.
+#
+# A MinGW Qt has no windeployqt. What goes in is what the program really
+# imports, read from the executables' import tables with objdump
+# (file(GET_RUNTIME_DEPENDENCIES)), followed recursively, plus the plugins Qt
+# loads by name at start, which no import table shows: the windows platform
+# and the style the desktop's look asks for.
+if(NOT TARGET ostracalc)
+  return()
+endif()
+
+find_package(Qt6 REQUIRED COMPONENTS Gui Widgets)
+
+set(OSTRACALC_QT_PLUGINS Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin)
+foreach(plugin IN LISTS OSTRACALC_QT_PLUGINS)
+  if(NOT TARGET ${plugin})
+    message(WARNING "${plugin} not found: the Qt in CMAKE_PREFIX_PATH was built without it")
+  endif()
+endforeach()
+
+# Where the DLLs of the compiler's runtime are (libstdc++, libgcc, winpthread):
+# the folders in which the compiler finds them.
+set(OSTRACALC_RUNTIME_DIRS)
+foreach(dll IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(IS_ABSOLUTE "${path}" AND EXISTS "${path}")
+    get_filename_component(dir "${path}" DIRECTORY)
+    list(APPEND OSTRACALC_RUNTIME_DIRS "${dir}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES OSTRACALC_RUNTIME_DIRS)
+
+# Each plugin goes in the folder named after its type (platforms/, styles/).
+set(plugin_files)
+foreach(plugin IN LISTS OSTRACALC_QT_PLUGINS)
+  get_target_property(type ${plugin} QT_PLUGIN_TYPE)
+  install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${CMAKE_INSTALL_BINDIR}/${type})
+  list(APPEND plugin_files "$<TARGET_FILE:${plugin}>")
+endforeach()
+
+set(OSTRACALC_OBJDUMP "${CMAKE_OBJDUMP}")
+install(CODE "
+  set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+  set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+  set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${OSTRACALC_OBJDUMP}\")
+  set(plugins \"${plugin_files}\")
+  file(GET_RUNTIME_DEPENDENCIES
+    EXECUTABLES \"$<TARGET_FILE:ostracalc>\"
+    MODULES \${plugins}
+    DIRECTORIES \"$<TARGET_FILE_DIR:Qt6::Core>\" ${OSTRACALC_RUNTIME_DIRS}
+    RESOLVED_DEPENDENCIES_VAR found
+    UNRESOLVED_DEPENDENCIES_VAR system)
+  # What is not found in Qt's or the compiler's folders is the system's.
+  list(JOIN system \", \" system_list)
+  message(STATUS \"Left to Windows: \${system_list}\")
+  set(bindir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  file(INSTALL \${found} DESTINATION \"\${bindir}\")
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(dll IN LISTS found)
+      get_filename_component(name \"\${dll}\" NAME)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${bindir}/\${name}\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+    foreach(plugin IN LISTS plugins)
+      get_filename_component(dir \"\${plugin}\" DIRECTORY)
+      get_filename_component(type \"\${dir}\" NAME)
+      get_filename_component(name \"\${plugin}\" NAME)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${bindir}/\${type}/\${name}\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()
+")
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME LICENSE.txt)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME ostracalc)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME ostracalc-${PROJECT_VERSION}-windows-x64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
