@@ -77,9 +77,7 @@ public:
     }
 
 private:
-    void Write(const QString& line) {
-        file_.write(line.toUtf8() + '\n');
-    }
+    void Write(const QString& line) { file_.write(line.toUtf8() + '\n'); }
 
     QFile file_;
     QPointer<QLineEdit> display_;
