@@ -47,12 +47,55 @@ install(CODE "
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${OSTRACALC_OBJDUMP}\")
   set(plugins \"${plugin_files}\")
-  file(GET_RUNTIME_DEPENDENCIES
-    EXECUTABLES \"$<TARGET_FILE:ostracalc>\"
-    MODULES \${plugins}
-    DIRECTORIES \"$<TARGET_FILE_DIR:Qt6::Core>\" ${OSTRACALC_RUNTIME_DIRS}
-    RESOLVED_DEPENDENCIES_VAR found
-    UNRESOLVED_DEPENDENCIES_VAR system)
+  # Import tables name DLLs in any case (KERNEL32.dll, Qt6Core.dll) and CMake
+  # looks them up lower-cased, which a case-sensitive file system does not
+  # find. So the names left unresolved are matched here against the DLLs in
+  # Qt's and the compiler's folders, ignoring case, and what matches is
+  # scanned in turn, until nothing new turns up.
+  set(dirs \"$<TARGET_FILE_DIR:Qt6::Core>\" ${OSTRACALC_RUNTIME_DIRS})
+  set(candidates)
+  foreach(dir IN LISTS dirs)
+    file(GLOB dlls \"\${dir}/*.dll\")
+    list(APPEND candidates \${dlls})
+  endforeach()
+  set(found)
+  set(modules \${plugins})
+  set(executables \"$<TARGET_FILE:ostracalc>\")
+  while(executables OR modules)
+    file(GET_RUNTIME_DEPENDENCIES
+      EXECUTABLES \${executables}
+      MODULES \${modules}
+      DIRECTORIES \${dirs}
+      RESOLVED_DEPENDENCIES_VAR resolved
+      UNRESOLVED_DEPENDENCIES_VAR unresolved)
+    set(executables)
+    set(modules)
+    list(APPEND found \${resolved})
+    set(system)
+    foreach(name IN LISTS unresolved)
+      string(TOLOWER \"\${name}\" name)
+      set(match)
+      foreach(dll IN LISTS candidates)
+        get_filename_component(candidate \"\${dll}\" NAME)
+        string(TOLOWER \"\${candidate}\" candidate)
+        if(candidate STREQUAL name)
+          set(match \"\${dll}\")
+        endif()
+      endforeach()
+      list(FIND found \"\${match}\" known)
+      if(match AND known EQUAL -1)
+        list(APPEND found \"\${match}\")
+        list(APPEND modules \"\${match}\")
+      elseif(NOT match)
+        list(APPEND system \${name})
+      endif()
+    endforeach()
+    list(APPEND left \${system})
+  endwhile()
+  list(REMOVE_DUPLICATES found)
+  list(REMOVE_DUPLICATES left)
+  list(SORT left)
+  set(system \${left})
   # What is not found in Qt's or the compiler's folders is the system's.
   list(JOIN system \", \" system_list)
   message(STATUS \"Left to Windows: \${system_list}\")

@@ -39,6 +39,8 @@ while IFS= read -r -d '' file; do
   while read -r dll; do
     lower_dll=$(lower <<<"$dll")
     grep -qx "$lower_dll" "$out/beside" && continue
+    # API sets (Windows 8 and later) are names the loader maps to system DLLs.
+    [[ $lower_dll == api-ms-win-* ]] && continue
     [[ -n $(find "$system32" -maxdepth 1 -iname "$dll" -print -quit) ]] && continue
     no "${file#"$folder"/} imports $dll, which is neither in the folder nor a Windows DLL"
   done < <("$objdump" -p "$file" | awk '/DLL Name:/ {print $3}')
