@@ -15,6 +15,9 @@
 #include "key_routing.h"
 #include "operators.h"
 #include "radio_group.h"
+#ifdef Q_OS_WIN
+#include "win32_window.h"
+#endif
 #include "x11_window.h"
 
 namespace ostracalc {
@@ -251,11 +254,21 @@ void TForm1::CentreOnDesktop() {
     if (!desktop) return;
     // The client area is centred, placed by its own corner (setGeometry; a
     // move() before the native window exists would place the frame's corner
-    // there instead). A window manager centres its frame on the same point
+    // there instead). An X window manager centres its frame on the same point
     // (ShowWithFrameCentred).
+    const QPoint centre = desktop->virtualGeometry().center();
     QRect client = geometry();
-    client.moveCenter(desktop->virtualGeometry().center());
+    client.moveCenter(centre);
     setGeometry(client);
+#ifdef Q_OS_WIN
+    // Windows has no window manager to centre the frame: the frame is known
+    // once the native window exists, still hidden, and is centred itself.
+    const QMargins margins = win32::FrameMargins(*this);
+    QRect frame = client.marginsAdded(margins);
+    frame.moveCenter(centre);
+    client.moveTopLeft(frame.topLeft() + QPoint(margins.left(), margins.top()));
+    setGeometry(client);
+#endif
 }
 
 std::array<QPushButton*, 16> TForm1::DigitButtons() const {

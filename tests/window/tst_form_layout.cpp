@@ -9,8 +9,13 @@
 #include <QScreen>
 #include <QToolTip>
 #include <QWindow>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "form_fixture.h"
 
@@ -38,13 +43,15 @@ qreal ExpectedDevicePixelRatio() {
     return ok ? ratio : 1.0;
 }
 
-// Bounding box of the pixels drawn in the blue caption colour, inside the button's bevel.
+// Bounding box of the pixels drawn in the blue caption colour, inside the
+// button's bevel. Faint ink counts too: Windows draws an 11-pixel glyph with
+// so much antialiasing that few of its pixels are strongly blue.
 QRect BlueInk(const QImage& image, int margin) {
     QRect ink;
     for (int y = margin; y < image.height() - margin; ++y) {
         for (int x = margin; x < image.width() - margin; ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.blue() - std::max(c.red(), c.green()) > 128) ink |= QRect(x, y, 1, 1);
+            if (c.blue() - std::max(c.red(), c.green()) > 48) ink |= QRect(x, y, 1, 1);
         }
     }
     return ink;
@@ -89,8 +96,26 @@ void FormLayoutTest::windowSettings() {
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::MSWindowsFixedSizeDialogHint);
     QVERIFY(!form.windowIcon().isNull());
-    // Centred on the desktop (the offscreen platform draws no frame).
+    // Centred on the desktop, frame and all: the offscreen platform draws no
+    // frame, Windows draws a title bar that must not push the window down.
+#ifdef Q_OS_WIN
+    // Read from the system itself, in its own pixels, not from Qt: the
+    // frame's two edges add up to the screen's width and height, give or
+    // take what rounding to Qt's device-independent pixels costs (a pixel
+    // each way, scaled).
+    RECT frame;
+    QVERIFY(GetWindowRect(reinterpret_cast<HWND>(form.winId()), &frame));
+    const qreal ratio = form.devicePixelRatio();
+    QVERIFY(frame.bottom - frame.top > form.height() * ratio);
+    const int slack = qCeil(2 * ratio);
+    QVERIFY2(
+        std::abs(frame.left + frame.right - GetSystemMetrics(SM_CXSCREEN)) <= slack &&
+            std::abs(frame.top + frame.bottom - GetSystemMetrics(SM_CYSCREEN)) <= slack,
+        qPrintable(
+            QStringLiteral("frame (%1,%2)-(%3,%4)").arg(frame.left).arg(frame.top).arg(frame.right).arg(frame.bottom)));
+#else
     QCOMPARE(form.frameGeometry().center(), form.screen()->virtualGeometry().center());
+#endif
     // 11-pixel font, and a sans face wherever "MS Sans Serif" is missing.
     QCOMPARE(form.font().pixelSize(), 11);
     QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
