@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <string>
 
 #include "application_title.h"
 
@@ -53,9 +54,63 @@ void ApplicationTitleTest::title() {
     QCOMPARE(ApplicationTitle(path), title);
 }
 
-// This executable started under another name: the link or name it is
-// started by, the file itself, or no name at all (argv[0] empty). In that
-// mode it prints its title (see main) instead of running the tests.
+// This executable started under another name. In that mode it prints its
+// title (see main) instead of running the tests.
+#ifdef Q_OS_WIN
+// Windows names a program by its module file, whatever its command line
+// says: the rows start a copy of this executable under another file name,
+// some with a command line that names yet another program.
+void ApplicationTitleTest::startedAs_data() {
+    QTest::addColumn<QString>("copy");         // made in a scratch folder; empty: the file itself
+    QTest::addColumn<QString>("commandLine");  // empty: the file's quoted path
+    QTest::addColumn<QString>("title");
+    const auto row = [](const char* name, const char* copy, const char* commandLine, const char* title) {
+        QTest::newRow(name) << QString(copy) << QString(commandLine) << QString(title);
+    };
+    row("a copy named MYCALC.EXE", "MYCALC.EXE", "", "Mycalc");
+    row("in a folder with a dot", "calc.d/ZAP.Exe", "", "Zap");
+    row("two dots", "OSTRA.CALC.EXE", "", "Ostra");
+    row("the file itself", "", "", "tst_application_title");
+    row("a command line naming another program", "MYCALC.EXE", "OTHER.EXE", "Mycalc");
+    row("an empty first word", "MYCALC.EXE", "\"\" x", "Mycalc");
+}
+
+void ApplicationTitleTest::startedAs() {
+    QFETCH(QString, copy);
+    QFETCH(QString, commandLine);
+    QFETCH(QString, title);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString file = QCoreApplication::applicationFilePath();
+    QString started = file;
+    if (!copy.isEmpty()) {
+        started = scratch.filePath(copy);
+        QVERIFY(QDir(scratch.path()).mkpath(QFileInfo(copy).path()));
+        QVERIFY(QFile::copy(file, started));
+    }
+    // The copy finds Qt's DLLs where this executable found them.
+    QProcess child;
+    child.setWorkingDirectory(scratch.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OSTRACALC_PRINT_TITLE", "1");
+    environment.insert("PATH", QCoreApplication::applicationDirPath() + u';' + environment.value("PATH"));
+    child.setProcessEnvironment(environment);
+    if (!commandLine.isEmpty()) {
+        std::wstring program = QDir::toNativeSeparators(started).toStdWString();
+        std::wstring line = commandLine.toStdWString();
+        child.setCreateProcessArgumentsModifier([program, line](QProcess::CreateProcessArguments* args) mutable {
+            args->applicationName = program.c_str();
+            args->arguments = line.data();
+        });
+    }
+    child.start(started, {});
+    QVERIFY2(child.waitForFinished(30000), qPrintable(child.errorString()));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), title);
+}
+#else
+// Started through a link or a name of its own, as argv[0] says, or with no
+// name at all (argv[0] empty).
 void ApplicationTitleTest::startedAs_data() {
     QTest::addColumn<QString>("link");   // started, made in a scratch folder; none: the file itself
     QTest::addColumn<QString>("argv0");  // in the scratch folder; "file" for the executable's path
@@ -94,6 +149,7 @@ void ApplicationTitleTest::startedAs() {
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), title);
 }
+#endif
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);

@@ -41,7 +41,10 @@ for group in MAINICON WINDOWICON; do
   MAINICON) made=$icons/mainicon.ico ;;
   WINDOWICON) made=$icons/window.ico ;;
   esac
-  cmp -s "$ico" "$made" || no "$group inside differs from $made"
+  # wrestool pads the icon file it writes with zero bytes after the image.
+  size=$(stat -c %s "$made")
+  { cmp -s -n "$size" "$ico" "$made" && ! tail -c +$((size + 1)) "$ico" | tr -d '\0' | grep -q .; } ||
+    no "$group inside differs from $made"
   icotool -l "$ico" | tee "$work/$group.txt"
   grep -q -- '--width=32 --height=32 --bit-depth=4' "$work/$group.txt" || no "$group is not 32x32 at 4 bits"
   [[ $(wc -l <"$work/$group.txt") == 1 ]] || no "$group holds more than one image"

@@ -108,7 +108,8 @@ xset r on
 convert=$(command -v convert-im6.q16 || command -v convert || true)
 shot() { [[ -n $convert ]] && xwd -root -silent | "$convert" xwd:- "$1" 2>/dev/null || true; }
 
-(cd "$folder" && QT_QPA_GENERIC_PLUGINS=ostracalcreadback QT_PLUGIN_PATH="Z:$plugins" \
+# Wine hands a program QT_* variables only when they are set as WINEQT_*.
+(cd "$folder" && WINEQT_QPA_GENERIC_PLUGINS=ostracalcreadback WINEQT_PLUGIN_PATH="Z:$plugins" \
   OSTRACALC_READBACK="Z:$log" exec wine ./ostracalc.exe) >"$out/program.log" 2>&1 &
 program=$!
 caption='Ostra Calculator    by Pellam'
@@ -124,6 +125,16 @@ geometry=$(xwininfo -id "$window")
 width=$(awk '/^ *Width:/ {print $2}' <<<"$geometry")
 height=$(awk '/^ *Height:/ {print $2}' <<<"$geometry")
 if [[ ${width}x$height == 485x288 ]]; then pass "client area 485x288"; else no "client area ${width}x$height, expected 485x288"; fi
+# Windows has no window manager to centre the window: the program centres
+# the frame, title bar and border included, on the screen.
+for ((i = 0; i < 50 && $(count '^frame ') == 0; i++)); do sleep 0.1; done
+read -r l t r b w h < <(awk '/^frame / {print $2, $3, $4, $5, $7, $8}' "$log")
+off_x=$((l + r - w)) off_y=$((t + b - h))  # twice the distance of the centres
+if [[ -n ${b:-} ]] && ((b - t > height && ${off_x#-} <= 1 && ${off_y#-} <= 1)); then
+  pass "frame ($l,$t)-($r,$b) centred on the ${w}x$h screen"
+else
+  no "frame $(grep '^frame ' "$log"), not centred, or no taller than the client area"
+fi
 left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
 top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
 
@@ -163,7 +174,7 @@ numlock off
 type_keys "Alt+H in Olp" "0" alt+h
 type_keys "hex digits 1 2" "12" 1 2
 type_keys "Alt+D selects Dec, D enters nothing" "18" alt+d
-type_keys "Alt+B selects Bin, B enters nothing" "10010" alt+b
+type_keys "Alt+B selects Bin, B enters nothing" "0000000000010010" alt+b
 type_keys "Alt+O selects Olp" "00012" alt+o
 type_keys "Alt+H selects Hex" "12" alt+h
 type_keys "Alt+Shift+H does nothing" "12" alt+shift+h
@@ -212,14 +223,16 @@ type_keys "Escape" "0" esc
 type_keys "8" "8" 8
 type_keys "keypad/" "8" kpdiv
 type_keys "0" "0" 0
+# Its caption, the application title of ostracalc.exe: the name before the
+# first dot, its first character kept as it is and the rest lowered.
 xdotool key "${key[enter]}"
-if box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Ostracalc$' | head -n 1); then
-  pass "Enter: an error box window captioned \"Ostracalc\""
+if box=$(timeout 10 xdotool search --sync --onlyvisible --name '^ostracalc$' | head -n 1); then
+  pass "Enter: an error box window captioned \"ostracalc\""
 else
-  no "Enter: no error box window captioned \"Ostracalc\""
+  no "Enter: no error box window captioned \"ostracalc\""
 fi
 for ((i = 0; i < 50 && $(count '^box ') == 0; i++)); do sleep 0.1; done
-if grep -q '^box Ostracalc|Division by zero\.$' "$log"; then pass "error box text \"Division by zero.\""; else
+if grep -q '^box ostracalc|Division by zero\.$' "$log"; then pass "error box text \"Division by zero.\""; else
   no "error box: $(grep '^box ' "$log" | tail -n 1)"
 fi
 sleep 0.5
@@ -233,7 +246,7 @@ xdotool keyup "${key[enter]}"
 wait_releases "$releases" || no "the Enter release did not arrive"
 sleep 1
 if [[ $(count '^boxclosed$') == 1 && $(count '^box ') == 1 ]] &&
-  ! xdotool search --onlyvisible --name '^Ostracalc$' >/dev/null; then
+  ! xdotool search --onlyvisible --name '^ostracalc$' >/dev/null; then
   pass "Enter closed the box, and it did not come back"
 else
   no "after Enter: boxes shown $(count '^box '), closed $(count '^boxclosed$')"

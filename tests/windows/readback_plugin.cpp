@@ -10,8 +10,12 @@
 //   display <text>        the display line's text, when first seen and on every change
 //   box <caption>|<text>  a message box shown
 //   boxclosed             the message box hidden
+//   frame <l> <t> <r> <b> screen <w> <h>
+//                         the main window's frame as Windows has it
+//                         (GetWindowRect) and the primary screen's size, when
+//                         the window is first shown
 //   <message> <vk> <repeat>  each key message the program's message loop takes
-//                         from its queue (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN,
+//                         from its queue and hands its window (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN,
 //                         WM_SYSKEYUP), its virtual-key code and lParam's bit 30
 //                         (the key was already down)
 // It only watches: it changes nothing and consumes no event.
@@ -24,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -36,7 +41,6 @@ public:
             return;
         }
         qApp->installEventFilter(this);
-        qApp->installNativeEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -48,6 +52,23 @@ public:
             } else if (widget->isWindow() && !display_) {
                 display_ = widget->findChild<QLineEdit*>(QStringLiteral("EditNumbers"));
                 if (display_) {
+                    // Not when the plugin is made: Qt makes generic plugins
+                    // before the event dispatcher, and a filter installed with
+                    // no dispatcher is dropped.
+                    qApp->installNativeEventFilter(this);
+                    // Qt moves the native window after the show event: read
+                    // its place once the event loop runs again.
+                    QTimer::singleShot(0, widget, [this, widget] {
+                        RECT frame;
+                        GetWindowRect(reinterpret_cast<HWND>(widget->winId()), &frame);
+                        Write(QStringLiteral("frame %1 %2 %3 %4 screen %5 %6")
+                                  .arg(frame.left)
+                                  .arg(frame.top)
+                                  .arg(frame.right)
+                                  .arg(frame.bottom)
+                                  .arg(GetSystemMetrics(SM_CXSCREEN))
+                                  .arg(GetSystemMetrics(SM_CYSCREEN)));
+                    });
                     Write(QStringLiteral("display ") + display_->text());
                     connect(display_, &QLineEdit::textChanged, this,
                             [this](const QString& text) { Write(QStringLiteral("display ") + text); });
@@ -60,8 +81,10 @@ public:
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        // The dispatcher's filter sees each queued message once, as the loop takes it.
-        if (eventType != "windows_dispatcher_MSG") return false;
+        // Each key message the loop takes from the queue reaches the window
+        // procedure once, where Qt hands it to this filter. (Qt 6.4's
+        // dispatcher-level filter never sees them.)
+        if (eventType != "windows_generic_MSG") return false;
         const MSG& msg = *static_cast<const MSG*>(message);
         const char* name = nullptr;
         switch (msg.message) {

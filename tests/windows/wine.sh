@@ -23,6 +23,14 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 mode=${1:-}
 shift || true
 
+# Wine hides QT_* variables from Windows programs and hands them WINEQT_*
+# under the QT_* name instead. The suites' settings are passed that way, all
+# but the platform: under Wine they run on Qt's windows platform, the one the
+# program uses, never on the offscreen one the Linux build tests on.
+while IFS='=' read -r name _; do
+  [[ $name == QT_* && $name != QT_QPA_PLATFORM ]] && export "WINE$name=${!name}"
+done < <(env)
+
 if [[ -z ${OSTRACALC_OWN_XVFB:-} ]]; then
   OSTRACALC_OWN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$mode" "$@"
 fi
@@ -52,7 +60,19 @@ init)
 run)
   ensure_prefix
   trap finish EXIT
-  WINEPATH=${OSTRACALC_WINEPATH:-} wine "$@"
+  program=$1
+  shift
+  if [[ $(basename "$program") == tst_*.exe && " $* " != *" -o "* ]]; then
+    # A Qt Test suite under Wine writes nothing to a pipe on stdout; it
+    # writes its log to a file here, shown when it ends.
+    log=$(mktemp --suffix=.txt)
+    status=0
+    WINEPATH=${OSTRACALC_WINEPATH:-} wine "$program" "$@" -o "Z:$log,txt" || status=$?
+    cat "$log"
+    rm -f "$log"
+    exit "$status"
+  fi
+  WINEPATH=${OSTRACALC_WINEPATH:-} wine "$program" "$@"
   ;;
 script)
   ensure_prefix
