@@ -99,16 +99,7 @@ done
 # at-spi2-core: the accessibility bus a screen reader's connection goes through.
 packages=(xvfb xdotool fluxbox dbus at-spi2-core)
 if [[ ${OSTRACALC_BENCH_NO_INSTALL:-} != 1 ]]; then
-  missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    sudo=()
-    ((EUID == 0)) || sudo=(sudo)
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  tools/install-packages.sh "${packages[@]}"
 fi
 
 if [[ -z $program ]]; then

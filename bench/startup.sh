@@ -38,16 +38,7 @@ shift $((OPTIND - 1))
 # calculator (xfonts-base so that xcalc draws its captions).
 packages=(libx11-dev libxdamage-dev xvfb galculator speedcrunch x11-apps xfonts-base)
 if [[ ${OSTRACALC_BENCH_NO_INSTALL:-} != 1 ]]; then
-  missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    sudo=()
-    ((EUID == 0)) || sudo=(sudo)
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  tools/install-packages.sh "${packages[@]}"
 fi
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
