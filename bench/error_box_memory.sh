@@ -99,16 +99,7 @@ done
 # at-spi2-core: the accessibility bus a screen reader's connection goes through.
 packages=(xvfb xdotool fluxbox dbus at-spi2-core)
 if [[ ${OSTRACALC_BENCH_NO_INSTALL:-} != 1 ]]; then
-  missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    sudo=()
-    ((EUID == 0)) || sudo=(sudo)
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  tools/install-packages.sh "${packages[@]}"
 fi
 
 if [[ -z $program ]]; then
@@ -127,20 +118,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+source tests/support/on_xvfb.sh
+start_xvfb "$work" -screen 0 1280x1024x24
 
 # The same clean environment for every run: a fresh home, none of the
 # caller's toolkit variables.
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
 run_env=(env -i "PATH=$PATH" "HOME=$work/home" "XDG_RUNTIME_DIR=$work/run" "LANG=C.UTF-8"
-  "DISPLAY=:$(tr -d '\n' <"$work/display")" "OSTRACALC_BENCH_LOG=$work/programs.log")
+  "DISPLAY=$xvfb_display" "OSTRACALC_BENCH_LOG=$work/programs.log")
 # Fluxbox's default style sets a wallpaper with a helper that, failing here,
 # opens a message window: none.
 mkdir -p "$work/home/.fluxbox"

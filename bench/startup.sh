@@ -38,16 +38,7 @@ shift $((OPTIND - 1))
 # calculator (xfonts-base so that xcalc draws its captions).
 packages=(libx11-dev libxdamage-dev xvfb galculator speedcrunch x11-apps xfonts-base)
 if [[ ${OSTRACALC_BENCH_NO_INSTALL:-} != 1 ]]; then
-  missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    sudo=()
-    ((EUID == 0)) || sudo=(sudo)
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  tools/install-packages.sh "${packages[@]}"
 fi
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -83,13 +74,9 @@ trap cleanup EXIT
 # on the machine disturbs the figures less.
 prio=()
 ((EUID == 0)) && prio=(nice -n -10)
-"${prio[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.05
-done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+source tests/support/on_xvfb.sh
+start_xvfb "$work" -screen 0 1280x1024x24 -br
+((EUID == 0)) && renice -n -10 -p "$xvfb_pid" >/dev/null
 
 # Every program starts from the same clean environment: a fresh home, none
 # of the caller's toolkit variables, and a session bus of its own, as on a
@@ -98,7 +85,7 @@ done
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
 run_env=(env -i "PATH=$PATH" "HOME=$work/home" "XDG_RUNTIME_DIR=$work/run" "LANG=C.UTF-8"
-  "DISPLAY=:$(tr -d '\n' <"$work/display")")
+  "DISPLAY=$xvfb_display")
 if command -v dbus-daemon >/dev/null; then
   { read -r bus_address && read -r bus_pid; } < <("${run_env[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
   run_env+=("DBUS_SESSION_BUS_ADDRESS=$bus_address")

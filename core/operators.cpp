@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "calc_state.h"
+#include "rotations.h"
 
 namespace ostracalc {
 namespace {
@@ -12,22 +13,28 @@ using u64 = std::uint64_t;
 u64 Magnitude(std::int64_t v) { return v < 0 ? 0 - static_cast<u64>(v) : static_cast<u64>(v); }
 std::int64_t Signed(u64 bits) { return static_cast<std::int64_t>(bits); }
 
-// The bits of stored that a T holds, rotated by the low byte of current; the
-// bits above are dropped, even by a count of 0. std::rotl and std::rotr take
-// the count modulo the width, and every width divides 256.
+// The bits of stored that the routine's width holds, rotated in place by the
+// low byte of current and widened with zeros: the bits above the width are
+// dropped, even by a count of 0.
 template <typename T>
-std::int64_t RotateWithin(bool left, std::int64_t stored, std::int64_t current) {
-    const auto value = static_cast<T>(stored);
-    const int count = static_cast<std::uint8_t>(current);
-    return Signed(left ? std::rotl(value, count) : std::rotr(value, count));
+std::int64_t RotateWithin(void (*routine)(T&, std::uint8_t), std::int64_t stored, std::int64_t current) {
+    auto bits = static_cast<T>(stored);
+    routine(bits, static_cast<std::uint8_t>(current));
+    return Signed(u64{bits});
 }
 
 std::int64_t Rotate(bool left, std::int64_t stored, std::int64_t current, int dataSize) {
     switch (dataSize) {
-        case QWord: return RotateWithin<std::uint64_t>(left, stored, current);
-        case DWord: return RotateWithin<std::uint32_t>(left, stored, current);
-        case Word: return RotateWithin<std::uint16_t>(left, stored, current);
-        case Byte: return RotateWithin<std::uint8_t>(left, stored, current);
+        // No routine is as wide as a QWord: it rotates all 64 bits, by the
+        // count modulo 64 (std::rotl and std::rotr reduce it).
+        case QWord: {
+            const auto value = static_cast<u64>(stored);
+            const int count = static_cast<std::uint8_t>(current);
+            return Signed(left ? std::rotl(value, count) : std::rotr(value, count));
+        }
+        case DWord: return RotateWithin(left ? RolDWord : RorDWord, stored, current);
+        case Word: return RotateWithin(left ? RolWord : RorWord, stored, current);
+        case Byte: return RotateWithin(left ? RolByte : RorByte, stored, current);
         default: return current;
     }
 }

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "calc_state.h"
 #include "calculator.h"
 #include "operators.h"
+#include "rotations.h"
 #include "text_forms.h"
 
 using namespace ostracalc;
@@ -59,6 +61,33 @@ QString SingleBitRotationFault(int dataSize, unsigned width) {
     return {};
 }
 
+// Each rotation routine takes a variable of its width by reference and an 8-bit
+// count, and gives no result.
+static_assert(std::is_same_v<decltype(&RorByte), void (*)(std::uint8_t&, std::uint8_t)>);
+static_assert(std::is_same_v<decltype(&RolByte), void (*)(std::uint8_t&, std::uint8_t)>);
+static_assert(std::is_same_v<decltype(&RorWord), void (*)(std::uint16_t&, std::uint8_t)>);
+static_assert(std::is_same_v<decltype(&RolWord), void (*)(std::uint16_t&, std::uint8_t)>);
+static_assert(std::is_same_v<decltype(&RorDWord), void (*)(std::uint32_t&, std::uint8_t)>);
+static_assert(std::is_same_v<decltype(&RolDWord), void (*)(std::uint32_t&, std::uint8_t)>);
+
+// Runs a routine on a variable of its width holding value; gives what the variable holds afterwards.
+template <typename T>
+quint32 Rotated(void (*routine)(T&, std::uint8_t), quint32 value, std::uint8_t count) {
+    auto variable = static_cast<T>(value);
+    routine(variable, count);
+    return variable;
+}
+
+quint32 RunRoutine(const QString& name, quint32 value, std::uint8_t count) {
+    if (name == "RorByte") return Rotated(RorByte, value, count);
+    if (name == "RolByte") return Rotated(RolByte, value, count);
+    if (name == "RorWord") return Rotated(RorWord, value, count);
+    if (name == "RolWord") return Rotated(RolWord, value, count);
+    if (name == "RorDWord") return Rotated(RorDWord, value, count);
+    if (name == "RolDWord") return Rotated(RolDWord, value, count);
+    qFatal("no rotation routine %s", qPrintable(name));
+}
+
 }  // namespace
 
 class OperatorsTest : public QObject {
@@ -68,6 +97,8 @@ private slots:
     void arithmetic();
     void rotation_data();
     void rotation();
+    void rotationRoutines_data();
+    void rotationRoutines();
     void codesOutsideTheTableGiveTheSecondOperand();
     void rotationsMoveEachBit();
     void rotateLeftThenRightRestores();
@@ -161,6 +192,61 @@ void OperatorsTest::rotation() {
     QFETCH(qint64, current);
     QFETCH(QString, hex);
     QCOMPARE(QString::fromLatin1(HexText(Evaluate(op, stored, current, size)).View()), hex);
+}
+
+void OperatorsTest::rotationRoutines_data() {
+    QTest::addColumn<QString>("routine");
+    QTest::addColumn<quint32>("value");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<quint32>("rotated");
+    // Each pattern has its top and bottom bits set and reads differently after
+    // every rotation by 1: a bit dropped at either end, or a rotation the wrong
+    // way, changes the result. Counts of 0 and the width change nothing; the
+    // width + 1 and 255 act as 1 and the width - 1.
+    QTest::newRow("RorByte B1 by 0") << "RorByte" << 0xB1u << 0 << 0xB1u;
+    QTest::newRow("RorByte B1 by 1") << "RorByte" << 0xB1u << 1 << 0xD8u;
+    QTest::newRow("RorByte B1 by 7") << "RorByte" << 0xB1u << 7 << 0x63u;
+    QTest::newRow("RorByte B1 by 8") << "RorByte" << 0xB1u << 8 << 0xB1u;
+    QTest::newRow("RorByte B1 by 9") << "RorByte" << 0xB1u << 9 << 0xD8u;
+    QTest::newRow("RorByte B1 by 255") << "RorByte" << 0xB1u << 255 << 0x63u;
+    QTest::newRow("RolByte B1 by 0") << "RolByte" << 0xB1u << 0 << 0xB1u;
+    QTest::newRow("RolByte B1 by 1") << "RolByte" << 0xB1u << 1 << 0x63u;
+    QTest::newRow("RolByte B1 by 7") << "RolByte" << 0xB1u << 7 << 0xD8u;
+    QTest::newRow("RolByte B1 by 8") << "RolByte" << 0xB1u << 8 << 0xB1u;
+    QTest::newRow("RolByte B1 by 9") << "RolByte" << 0xB1u << 9 << 0x63u;
+    QTest::newRow("RolByte B1 by 255") << "RolByte" << 0xB1u << 255 << 0xD8u;
+    QTest::newRow("RorWord C0A1 by 0") << "RorWord" << 0xC0A1u << 0 << 0xC0A1u;
+    QTest::newRow("RorWord C0A1 by 1") << "RorWord" << 0xC0A1u << 1 << 0xE050u;
+    QTest::newRow("RorWord C0A1 by 15") << "RorWord" << 0xC0A1u << 15 << 0x8143u;
+    QTest::newRow("RorWord C0A1 by 16") << "RorWord" << 0xC0A1u << 16 << 0xC0A1u;
+    QTest::newRow("RorWord C0A1 by 17") << "RorWord" << 0xC0A1u << 17 << 0xE050u;
+    QTest::newRow("RorWord C0A1 by 255") << "RorWord" << 0xC0A1u << 255 << 0x8143u;
+    QTest::newRow("RolWord C0A1 by 0") << "RolWord" << 0xC0A1u << 0 << 0xC0A1u;
+    QTest::newRow("RolWord C0A1 by 1") << "RolWord" << 0xC0A1u << 1 << 0x8143u;
+    QTest::newRow("RolWord C0A1 by 15") << "RolWord" << 0xC0A1u << 15 << 0xE050u;
+    QTest::newRow("RolWord C0A1 by 16") << "RolWord" << 0xC0A1u << 16 << 0xC0A1u;
+    QTest::newRow("RolWord C0A1 by 17") << "RolWord" << 0xC0A1u << 17 << 0x8143u;
+    QTest::newRow("RolWord C0A1 by 255") << "RolWord" << 0xC0A1u << 255 << 0xE050u;
+    QTest::newRow("RorDWord 9A3C0F61 by 0") << "RorDWord" << 0x9A3C0F61u << 0 << 0x9A3C0F61u;
+    QTest::newRow("RorDWord 9A3C0F61 by 1") << "RorDWord" << 0x9A3C0F61u << 1 << 0xCD1E07B0u;
+    QTest::newRow("RorDWord 9A3C0F61 by 31") << "RorDWord" << 0x9A3C0F61u << 31 << 0x34781EC3u;
+    QTest::newRow("RorDWord 9A3C0F61 by 32") << "RorDWord" << 0x9A3C0F61u << 32 << 0x9A3C0F61u;
+    QTest::newRow("RorDWord 9A3C0F61 by 33") << "RorDWord" << 0x9A3C0F61u << 33 << 0xCD1E07B0u;
+    QTest::newRow("RorDWord 9A3C0F61 by 255") << "RorDWord" << 0x9A3C0F61u << 255 << 0x34781EC3u;
+    QTest::newRow("RolDWord 9A3C0F61 by 0") << "RolDWord" << 0x9A3C0F61u << 0 << 0x9A3C0F61u;
+    QTest::newRow("RolDWord 9A3C0F61 by 1") << "RolDWord" << 0x9A3C0F61u << 1 << 0x34781EC3u;
+    QTest::newRow("RolDWord 9A3C0F61 by 31") << "RolDWord" << 0x9A3C0F61u << 31 << 0xCD1E07B0u;
+    QTest::newRow("RolDWord 9A3C0F61 by 32") << "RolDWord" << 0x9A3C0F61u << 32 << 0x9A3C0F61u;
+    QTest::newRow("RolDWord 9A3C0F61 by 33") << "RolDWord" << 0x9A3C0F61u << 33 << 0x34781EC3u;
+    QTest::newRow("RolDWord 9A3C0F61 by 255") << "RolDWord" << 0x9A3C0F61u << 255 << 0xCD1E07B0u;
+}
+
+void OperatorsTest::rotationRoutines() {
+    QFETCH(QString, routine);
+    QFETCH(quint32, value);
+    QFETCH(int, count);
+    QFETCH(quint32, rotated);
+    QCOMPARE(RunRoutine(routine, value, static_cast<std::uint8_t>(count)), rotated);
 }
 
 void OperatorsTest::codesOutsideTheTableGiveTheSecondOperand() {

@@ -26,18 +26,7 @@ packages=(
   wine wine64 icoutils
   xvfb xauth xdotool x11-utils x11-xserver-utils x11-apps imagemagick zip unzip
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  ((EUID == 0)) || sudo=(sudo)
-  "${sudo[@]}" apt-get update -q -o DPkg::Lock::Timeout=600
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    -o DPkg::Lock::Timeout=600 "${missing[@]}"
-fi
+tools/install-packages.sh "${packages[@]}"
 
 qt_prefix=$(nice -n 10 tools/windows-qt.sh)
 if [[ $mode == qt ]]; then

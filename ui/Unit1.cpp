@@ -43,6 +43,8 @@ QFont FormFont() {
 
 }  // namespace
 
+TForm1* Form1 = nullptr;
+
 TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     // Answered while the controls are built, for placing the window.
     x11::AskForWindowManager();
@@ -113,6 +115,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
 TForm1::~TForm1() {
     // Key releases must stop reaching the handlers before the calculator goes.
     delete ApplicationEvents1;
+    if (Form1 == this) Form1 = nullptr;
 }
 
 template <typename Handler>

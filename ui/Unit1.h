@@ -75,4 +75,9 @@ private:
     bool shown_ = false;
 };
 
+// The program's one window, made by the program's start and deleted when the
+// message loop ends; null outside that time. Forms that tests and benchmarks
+// make for themselves do not set it.
+extern TForm1* Form1;
+
 }  // namespace ostracalc

@@ -57,7 +57,11 @@ int main(int argc, char* argv[]) {
     QApplication app(qtArgc, qtArgv);
     ostracalc::SetUpApplication();
 
-    ostracalc::TForm1 form;  // the one window; FormCreate has run when it returns
-    form.show();             // FormShow, then the window appears centred
-    return app.exec();
+    // The one window; FormCreate has run when it is made. It goes before the
+    // application object does.
+    ostracalc::Form1 = new ostracalc::TForm1;
+    ostracalc::Form1->show();  // FormShow, then the window appears centred
+    const int exitCode = app.exec();
+    delete ostracalc::Form1;
+    return exitCode;
 }

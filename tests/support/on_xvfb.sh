@@ -3,27 +3,44 @@
 # server afterwards. The server picks a free display number itself
 # (-displayfd), so any number of these can run at once; xvfb-run -a guesses
 # one from lock files and two started together can pick the same.
+#
+# Sourced, it only defines start_xvfb, for scripts that keep a server of their
+# own for a while (the benchmarks).
+
+# start_xvfb WORK [XVFB_OPTION...]: starts a private Xvfb, no TCP, with the
+# options given, its log in WORK/xvfb.log; returns once it takes connections,
+# with xvfb_pid its process and xvfb_display its display (":N"). The caller
+# ends it.
+start_xvfb() {
+  local work=$1 i
+  shift
+  : >"$work/display"
+  Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  # The number is written once the server takes connections.
+  for ((i = 0; i < 400; ++i)); do
+    [[ $(<"$work/display") == *[0-9]* ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  xvfb_display=:$(tr -dc 0-9 <"$work/display")
+  [[ $xvfb_display != : ]] || {
+    echo "${0##*/}: Xvfb did not start" >&2
+    cat "$work/xvfb.log" >&2
+    return 1
+  }
+}
+
+[[ ${BASH_SOURCE[0]} == "$0" ]] || return 0
+
 set -u
 work=$(mktemp -d) || exit 1
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
+xvfb_pid=
 cleanup() {
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-# The number is written once the server takes connections.
-for ((i = 0; i < 400; ++i)); do
-  [[ $(<"$work/display") == *[0-9]* ]] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.05
-done
-display=$(tr -dc 0-9 <"$work/display")
-[[ -n $display ]] || {
-  echo "on_xvfb.sh: Xvfb did not start" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-}
-DISPLAY=:$display "$@"
+start_xvfb "$work" -screen 0 1024x768x24 || exit 1
+DISPLAY=$xvfb_display "$@"
