@@ -116,6 +116,27 @@ install(CODE "
 ")
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME LICENSE.txt)
 
+# The DLLs come under their own licences, whose texts travel with them: Qt
+# (LGPL 3, which builds on the GPL 3; Debian's copyright record of the Qt
+# source these DLLs are built from lists its bundled parts too), the MinGW-w64
+# runtime (winpthreads) and GCC's runtime (libstdc++, libgcc).
+set(OSTRACALC_LICENSE_TEXTS
+  /usr/share/doc/libqt6core6/copyright Qt.txt
+  /usr/share/common-licenses/LGPL-3 LGPL-3.txt
+  /usr/share/common-licenses/GPL-3 GPL-3.txt
+  /usr/share/doc/mingw-w64-x86-64-dev/copyright mingw-w64-runtime.txt
+  /usr/share/doc/gcc-mingw-w64-base/copyright gcc-runtime.txt)
+while(OSTRACALC_LICENSE_TEXTS)
+  list(POP_FRONT OSTRACALC_LICENSE_TEXTS from to)
+  if(EXISTS "${from}")
+    install(FILES "${from}" DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses RENAME "${to}")
+  else()
+    message(WARNING "${from} not found: the portable zip will lack ${to}")
+  endif()
+endwhile()
+install(FILES ${PROJECT_SOURCE_DIR}/resources/windows-licenses.txt
+  DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses RENAME README.txt)
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME ostracalc)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -5,7 +5,8 @@
 #    and ostracalc.exe, started from the folder with no WINEPATH, maps its
 #    window and ends with exit code 0 when closed;
 #  - nothing extra: every DLL in the folder is one the running program loads
-#    (Wine's loaddll trace).
+#    (Wine's loaddll trace);
+#  - the licence texts of what it ships are there.
 # Leaves the unpacked folder in OUT_DIR/PACKAGE_NAME for the end-to-end test.
 # Runs through wine.sh script (WINEPREFIX set, an X display of its own).
 #   check_portable.sh CPACK CPACK_CONFIG OUT_DIR PACKAGE_NAME OBJDUMP
@@ -28,6 +29,13 @@ unzip -q "$zip" -d "$out"
 folder=$out/$name
 echo "$(basename "$zip"): $(stat -c %s "$zip") bytes"
 unzip -l "$zip"
+
+# The licence texts of the DLLs travel with them.
+for text in LICENSE.txt licenses/README.txt licenses/Qt.txt licenses/LGPL-3.txt licenses/GPL-3.txt \
+  licenses/mingw-w64-runtime.txt licenses/gcc-runtime.txt; do
+  [[ -s $folder/$text ]] || no "$text missing from the zip"
+done
+grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$folder/licenses/LGPL-3.txt" 2>/dev/null || no "LGPL-3.txt is not the LGPL"
 
 # Names compared without case, as Windows looks them up.
 lower() { tr '[:upper:]' '[:lower:]'; }
