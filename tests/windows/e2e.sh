@@ -106,7 +106,9 @@ numlock() {
 xset r on
 # ImageMagick's converter for the screenshots (Debian also names it by version).
 convert=$(command -v convert-im6.q16 || command -v convert || true)
-shot() { [[ -n $convert ]] && xwd -root -silent | "$convert" xwd:- "$1" 2>/dev/null || true; }
+# By window: Wine gives a box an X window that a capture of the whole screen
+# shows black, though the box is drawn.
+shot() { [[ -n $convert ]] && xwd -id "$2" -silent | "$convert" xwd:- "$1" 2>/dev/null || true; }
 
 # Wine hands a program QT_* variables only when they are set as WINEQT_*.
 (cd "$folder" && WINEQT_QPA_GENERIC_PLUGINS=ostracalcreadback WINEQT_PLUGIN_PATH="Z:$plugins" \
@@ -236,7 +238,7 @@ if grep -q '^box ostracalc|Division by zero\.$' "$log"; then pass "error box tex
   no "error box: $(grep '^box ' "$log" | tail -n 1)"
 fi
 sleep 0.5
-shot "$out/error-box.png"
+shot "$out/error-box.png" "$box"
 # Enter closes it for good: the box takes the press, and the release that
 # follows in the window must not run "=" again and bring it back.
 releases=$(($(count '^WM_(SYS)?KEYUP ') + 1))
@@ -260,7 +262,7 @@ for ((i = 0; i < 50 && $(display) != 7; i++)); do sleep 0.1; done
 [[ $(display) == 7 ]] && pass "click at \"7\" shows \"7\"" || no "click at \"7\": display \"$(display)\""
 xdotool mousemove 0 0
 sleep 0.5
-shot "$out/window.png"
+shot "$out/window.png" "$window"
 
 xdotool windowfocus --sync "$window" key alt+F4
 status=0
@@ -268,6 +270,6 @@ timeout 30 tail --pid="$program" -f /dev/null || no "ostracalc.exe did not end a
 wait "$program" || status=$?
 [[ $status == 0 ]] && pass "closed with exit code 0" || no "exit code $status"
 
-echo "Screenshots: $out/window.png, $out/error-box.png; read back: $log"
+echo "Screenshots: $out/window.png, $out/error-box.png ($log.box.png as Qt drew it); read back: $log"
 echo "$passes passed, $failures failed"
 ((failures == 0))

@@ -8,7 +8,8 @@
 // process they are plain widgets. This plugin writes, to the file named by
 // OSTRACALC_READBACK, one line per change:
 //   display <text>        the display line's text, when first seen and on every change
-//   box <caption>|<text>  a message box shown
+//   box <caption>|<text>  a message box shown (and its picture, as Qt draws
+//                         it, in <file>.box.png half a second later)
 //   boxclosed             the message box hidden
 //   frame <l> <t> <r> <b> screen <w> <h>
 //                         the main window's frame as Windows has it
@@ -49,6 +50,9 @@ public:
         if (event->type() == QEvent::Show) {
             if (auto* box = qobject_cast<QMessageBox*>(widget)) {
                 Write(QStringLiteral("box ") + box->windowTitle() + u'|' + box->text());
+                // What Qt draws in the box, beside the log, for a screen
+                // capture to be compared with.
+                QTimer::singleShot(500, box, [this, box] { box->grab().save(file_.fileName() + ".box.png"); });
             } else if (widget->isWindow() && !display_) {
                 display_ = widget->findChild<QLineEdit*>(QStringLiteral("EditNumbers"));
                 if (display_) {
