@@ -56,6 +56,28 @@ void ApplicationTitleTest::title() {
 
 // This executable started under another name. In that mode it prints its
 // title (see main) instead of running the tests.
+namespace {
+
+// Starts `child`, set up by the caller, in `folder` in the title-printing mode
+// and checks the title it prints.
+void CheckPrintedTitle(QProcess& child, const QString& folder, const QString& program, const QStringList& arguments,
+                       const QString& title) {
+    child.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OSTRACALC_PRINT_TITLE", "1");
+#ifdef Q_OS_WIN
+    // A copy finds Qt's DLLs where this executable found them.
+    environment.insert("PATH", QCoreApplication::applicationDirPath() + u';' + environment.value("PATH"));
+#endif
+    child.setProcessEnvironment(environment);
+    child.start(program, arguments);
+    QVERIFY2(child.waitForFinished(30000), qPrintable(child.errorString()));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), title);
+}
+
+}  // namespace
+
 #ifdef Q_OS_WIN
 // Windows names a program by its module file, whatever its command line
 // says: the rows start a copy of this executable under another file name,
@@ -88,13 +110,7 @@ void ApplicationTitleTest::startedAs() {
         QVERIFY(QDir(scratch.path()).mkpath(QFileInfo(copy).path()));
         QVERIFY(QFile::copy(file, started));
     }
-    // The copy finds Qt's DLLs where this executable found them.
     QProcess child;
-    child.setWorkingDirectory(scratch.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("OSTRACALC_PRINT_TITLE", "1");
-    environment.insert("PATH", QCoreApplication::applicationDirPath() + u';' + environment.value("PATH"));
-    child.setProcessEnvironment(environment);
     if (!commandLine.isEmpty()) {
         std::wstring program = QDir::toNativeSeparators(started).toStdWString();
         std::wstring line = commandLine.toStdWString();
@@ -103,10 +119,7 @@ void ApplicationTitleTest::startedAs() {
             args->arguments = line.data();
         });
     }
-    child.start(started, {});
-    QVERIFY2(child.waitForFinished(30000), qPrintable(child.errorString()));
-    QCOMPARE(child.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), title);
+    CheckPrintedTitle(child, scratch.path(), started, {}, title);
 }
 #else
 // Started through a link or a name of its own, as argv[0] says, or with no
@@ -140,14 +153,8 @@ void ApplicationTitleTest::startedAs() {
 
     // perl's exec sets argv[0] apart from the file it starts.
     QProcess child;
-    child.setWorkingDirectory(scratch.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("OSTRACALC_PRINT_TITLE", "1");
-    child.setProcessEnvironment(environment);
-    child.start("perl", {"-e", "exec {$ARGV[0]} $ARGV[1] or exit 127", started, name});
-    QVERIFY(child.waitForFinished(30000));
-    QCOMPARE(child.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), title);
+    CheckPrintedTitle(child, scratch.path(), "perl", {"-e", "exec {$ARGV[0]} $ARGV[1] or exit 127", started, name},
+                      title);
 }
 #endif
 
