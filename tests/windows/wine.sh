@@ -62,7 +62,7 @@ run)
   trap finish EXIT
   program=$1
   shift
-  if [[ " $* " != *" -o "* ]] && x86_64-w64-mingw32-objdump -p "$program" 2>/dev/null | grep -q 'DLL Name: Qt6Test.dll'; then
+  if [[ " $* " != *" -o "* && $(x86_64-w64-mingw32-objdump -p "$program" 2>/dev/null) == *"DLL Name: Qt6Test.dll"* ]]; then
     # A Qt Test suite under Wine writes nothing to a pipe on stdout; it
     # writes its log to a file here, shown when it ends.
     log=$(mktemp --suffix=.txt)
