@@ -34,7 +34,7 @@ seconds=$1
 
 cxx=${OSTRACALC_FUZZ_CXX:-clang++}
 if ! command -v "$cxx" >/dev/null; then
-  echo "SKIP: $cxx not found (Debian: clang, libclang-rt-14-dev, libfuzzer-14-dev; tools/dev.sh installs them)"
+  echo "SKIP: $cxx not found (Debian: clang, libclang-rt-dev and the libfuzzer-N-dev of its version; tools/dev.sh installs them)"
   exit 77
 fi
 tmp=$(mktemp -d)
@@ -42,7 +42,7 @@ trap 'rm -rf "$tmp"' EXIT
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$tmp/probe.cpp"
 if ! "$cxx" -fsanitize=fuzzer,address,undefined "$tmp/probe.cpp" -o "$tmp/probe" 2>"$tmp/log"; then
   cat "$tmp/log"
-  echo "SKIP: $cxx cannot link a libFuzzer target (Debian: libclang-rt-14-dev, libfuzzer-14-dev)"
+  echo "SKIP: $cxx cannot link a libFuzzer target (Debian: libclang-rt-dev and the libfuzzer-N-dev of the installed clang)"
   exit 77
 fi
 

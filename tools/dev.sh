@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine for OstraCalc, builds it, then runs it or its tests.
+# Sets up a Debian machine (12, 13 or unstable) for OstraCalc, builds it, then runs it or its tests.
 #   tools/dev.sh run    install what is missing, build, start the calculator
 #   tools/dev.sh test   install what is missing, build, run the whole test suite
 set -euo pipefail
@@ -20,11 +20,15 @@ packages=(
   qt6-base-dev libgl-dev
   xvfb xauth xdotool x11-utils fluxbox iproute2 valgrind
   libxkbcommon-x11-dev libxcb-xkb-dev
-  clang libclang-rt-14-dev libfuzzer-14-dev clang-format
+  clang libclang-rt-dev clang-format
   desktop-file-utils appstream binutils-mingw-w64-x86-64
   dpkg-dev file
 )
 tools/install-packages.sh "${packages[@]}"
+# libFuzzer comes only in packages named for a clang version: take the one of
+# the clang that is installed now, whichever the release made the default.
+clang_major=$(clang -dumpversion)
+tools/install-packages.sh "libfuzzer-${clang_major%%.*}-dev"
 
 build=${OSTRACALC_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -40,12 +40,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # Depends: the package names, without versions; alternatives count each.
 depends=$(field Depends)
 mapfile -t names < <(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$')
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins; do
-  printf '%s\n' "${names[@]}" | grep -qx "$needed" || fail "Depends lacks $needed: $depends"
-done
+depends_on() { printf '%s\n' "${names[@]}" | grep -qx "$1"; }
 for name in "${names[@]}"; do
   [[ $name != *-dev ]] || fail "Depends names a development package: $name"
 done
+# The X11 platform plugin, which Qt loads at run time and no import names.
+depends_on qt6-qpa-plugins || fail "Depends lacks qt6-qpa-plugins: $depends"
 # apt would install it here, whether or not it is installed already: every
 # dependency resolves (a simulation only).
 apt-get install --simulate --reinstall --no-install-recommends "$deb" >"$work/apt.log" 2>&1 &&
@@ -79,6 +79,27 @@ if ldd "$program" | grep -q 'not found'; then
   ldd "$program"
   fail "the unpacked program misses libraries"
 fi
+# Every library the program imports comes from a package Depends names,
+# whatever that release calls it (libqt6core6 on Debian 12, libqt6core6t64
+# since the 64-bit time_t change): the package that holds the library file
+# here is the one that must be named.
+owner_of() {
+  local path=$1 candidate
+  for candidate in "$path" "$(readlink -f "$path")" "/usr$path" "${path#/usr}"; do
+    dpkg-query -S "$candidate" 2>/dev/null | sed -n '1s/[:,].*//p' | grep . && return
+  done
+}
+qt_core_owner=
+needed=$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
+while read -r soname path; do
+  package=$(owner_of "$path" || true)
+  [[ -n $package ]] || fail "no package holds $path ($soname)"
+  depends_on "$package" || fail "Depends lacks $package, which holds $soname: $depends"
+  [[ $soname != libQt6Core.so.* ]] || qt_core_owner=$package
+done < <(ldd "$program" | awk -v needed="$needed" '
+  BEGIN { n = split(needed, list, "\n"); for (i = 1; i <= n; ++i) imported[list[i]] = 1 }
+  $2 == "=>" && ($1 in imported) { print $1, $3 }')
+[[ -n $qt_core_owner ]] || fail "the program does not import Qt Core"
 # The menu entry starts the program that the package puts on PATH.
 [[ $(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app_id.desktop") == ostracalc ]] || fail "Exec is not ostracalc"
 

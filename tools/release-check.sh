@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Runs one of the README's commands on a fresh, minimal root of a Debian
+# release, as a new machine would: nothing installed but debootstrap's minbase
+# variant and git, the apt package lists still empty.
+#
+#   tools/release-check.sh RELEASE test|run     (as root)
+#
+# RELEASE is a Debian suite name: bookworm (12), trixie (13), sid (unstable).
+# The pristine root is made once with debootstrap and kept in
+# $OSTRACALC_RELEASE_CACHE (default /var/cache/ostracalc/roots/RELEASE); each
+# run copies it to $OSTRACALC_RELEASE_WORK (default /var/tmp/ostracalc-release),
+# copies this checkout in (the files git tracks or would track, and .git) and
+# runs `tools/dev.sh MODE` there. For `run` the program starts on a private
+# Xvfb of this machine, and the check passes once its window maps. The work
+# copy stays until the next run of the same release, to look into.
+#
+# Prints the time of each step; exits non-zero if a step fails.
+set -euo pipefail
+
+usage() {
+  echo "usage: $0 RELEASE test|run" >&2
+  exit 2
+}
+(($# == 2)) || usage
+release=$1 mode=$2
+[[ $release =~ ^[a-z]+$ ]] || usage
+[[ $mode == test || $mode == run ]] || usage
+if ((EUID != 0)); then
+  echo "$0: debootstrap, mounts and chroot need root" >&2
+  exit 1
+fi
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+cache=${OSTRACALC_RELEASE_CACHE:-/var/cache/ostracalc/roots}
+work=${OSTRACALC_RELEASE_WORK:-/var/tmp/ostracalc-release}
+base=$cache/$release
+root=$work/$release
+
+step_start=
+step() {
+  step_start=$(date +%s)
+  echo "== $release: $*"
+}
+step_done() {
+  echo "== $release: done in $(($(date +%s) - step_start)) s"
+}
+
+# The Debian mirror this machine's apt uses, so the root gets its packages
+# from the same place (OSTRACALC_MIRROR overrides).
+mirror() {
+  if [[ -n ${OSTRACALC_MIRROR:-} ]]; then
+    echo "$OSTRACALC_MIRROR"
+    return
+  fi
+  local m
+  m=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    awk '$1 == "deb" { for (i = 2; i <= NF; ++i) if ($i ~ /^https?:.*\/debian\/?$/) { print $i; exit } }')
+  [[ -n $m ]] || m=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+    awk '$1 == "URIs:" && $2 ~ /\/debian\/?$/ { print $2; exit }')
+  echo "${m:-http://deb.debian.org/debian}"
+}
+
+# What the host needs for the check itself.
+host_packages=(debootstrap)
+[[ $mode == test ]] || host_packages+=(xvfb x11-utils)
+"$src/tools/install-packages.sh" "${host_packages[@]}"
+
+if [[ ! -d $base ]]; then
+  step "making the minimal root with debootstrap ($(mirror))"
+  mkdir -p "$cache"
+  rm -rf "$base.new"
+  debootstrap --variant=minbase --include=git "$release" "$base.new" "$(mirror)"
+  mv "$base.new" "$base"
+  step_done
+fi
+
+step "copying the root and the checkout to $root"
+mkdir -p "$work"
+rm -rf "$root"
+cp -a "$base" "$root"
+cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# A new machine has no package lists (debootstrap may leave the ones it used).
+find "$root/var/lib/apt/lists" -type f ! -name lock -delete
+mkdir -p "$root/root/ostracalc"
+# Files git lists that the work tree lacks (deleted, not committed yet) make
+# tar complain; what matters is that the tree is there.
+(cd "$src" && { git ls-files -z --cached --others --exclude-standard && printf '.git\0'; } |
+  tar --null -T - -cf - 2>/dev/null || true) |
+  tar -C "$root/root/ostracalc" -xf -
+[[ -x $root/root/ostracalc/tools/dev.sh ]] || {
+  echo "$0: the checkout did not copy" >&2
+  exit 1
+}
+step_done
+
+xvfb_pid=
+xwork=
+runner=
+cleanup() {
+  [[ -z $runner ]] || kill -TERM -- "-$runner" 2>/dev/null || true
+  [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
+  [[ -z $xwork ]] || rm -rf "$xwork"
+}
+trap cleanup EXIT
+
+display_env=()
+if [[ $mode == run ]]; then
+  # shellcheck source=../tests/support/on_xvfb.sh
+  source "$src/tests/support/on_xvfb.sh"
+  xwork=$(mktemp -d)
+  start_xvfb "$xwork" -screen 0 1024x768x24
+  display_env=(DISPLAY="$xvfb_display")
+fi
+
+# Inside a private mount namespace: the mounts a machine has, the X socket
+# for `run`, then the README's command in a clean environment.
+inside() {
+  set -euo pipefail
+  mount -t proc proc "$root/proc"
+  mount -t sysfs sysfs "$root/sys"
+  mount --bind /dev "$root/dev"
+  mount --bind /dev/pts "$root/dev/pts"
+  mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+  if [[ $mode == run ]]; then
+    mkdir -p "$root/tmp/.X11-unix"
+    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+  fi
+  exec chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    "${display_env[@]}" \
+    bash -c 'cd /root/ostracalc && exec tools/dev.sh "$1"' dev.sh "$mode"
+}
+export -f inside
+export root mode
+export display_env_str="${display_env[*]}"
+
+run_inside() {
+  unshare --mount --propagation private \
+    bash -c 'display_env=($display_env_str); inside' </dev/null
+}
+
+if [[ $mode == test ]]; then
+  step "tools/dev.sh test"
+  run_inside
+  step_done
+  exit 0
+fi
+
+step "tools/dev.sh run, until the window maps on $xvfb_display"
+log=$root/run.log
+# A session of its own, so that the program and all it was started by end
+# together afterwards.
+setsid unshare --mount --propagation private \
+  bash -c 'display_env=($display_env_str); inside' </dev/null >"$log" 2>&1 &
+runner=$!
+mapped=
+while kill -0 "$runner" 2>/dev/null; do
+  win=$(DISPLAY=$xvfb_display xwininfo -root -tree 2>/dev/null |
+    awk '/"Ostra Calculator/ { print $1; exit }')
+  if [[ -n $win ]] && DISPLAY=$xvfb_display xwininfo -id "$win" 2>/dev/null |
+    grep -q 'Map State: IsViewable'; then
+    mapped=yes
+    break
+  fi
+  sleep 1
+done
+tail -n 5 "$log"
+if [[ -z $mapped ]]; then
+  echo "== $release: the program ended before its window mapped (log: $log)" >&2
+  exit 1
+fi
+DISPLAY=$xvfb_display xwininfo -id "$win" | grep -E 'Width|Height|Map State'
+step_done
