@@ -234,22 +234,7 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::ShowError(const std::exception& error) {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString::fromLatin1(error.what()) + u'.',
                     QMessageBox::Ok, this);
-    ShareOkIcon(box);
     box.exec();
-}
-
-void TForm1::ShareOkIcon(QMessageBox& box) {
-    // Where dialog buttons carry icons (Qt's theme for X11 desktops gives
-    // them), the style loads the OK picture afresh for every box, and Qt's
-    // pixmap cache keeps each picture it has drawn, under that picture's own
-    // serial number, until 10 MiB of pictures fill it: every box left its
-    // picture behind, and none was looked up again (bench/README.md has the
-    // figures). Every box shows the first box's icon, the same picture, drawn
-    // once.
-    QAbstractButton* ok = box.button(QMessageBox::Ok);
-    if (!ok || ok->icon().isNull()) return;
-    if (okIcon_.isNull()) okIcon_ = ok->icon();
-    ok->setIcon(okIcon_);
 }
 
 void TForm1::CentreOnDesktop() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QWidget>
 #include <array>
 #include <string_view>
@@ -8,8 +7,6 @@
 #include "calc_window.h"
 #include "calculator.h"
 #include "ui_Unit1.h"
-
-class QMessageBox;
 
 namespace ostracalc {
 
@@ -61,7 +58,6 @@ private:
     template <typename Handler>
     void Guarded(Handler&& handler);
     void ShowError(const std::exception& error);
-    void ShareOkIcon(QMessageBox& box);
     void CentreOnDesktop();
     std::array<QPushButton*, 16> DigitButtons() const;
 
@@ -70,7 +66,6 @@ private:
     RadioGroup* dataSize_ = nullptr;
     KeyReleaseHook* ApplicationEvents1 = nullptr;
     DialogKeys* dialogKeys_ = nullptr;
-    QIcon okIcon_;  // the error box's OK icon, once the desktop gives it one
     bool placed_ = false;
     bool shown_ = false;
 };

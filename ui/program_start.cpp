@@ -5,6 +5,7 @@
 
 #include "key_routing.h"
 #include "shared_bevel_style.h"
+#include "shared_icon_style.h"
 
 namespace ostracalc {
 
@@ -25,6 +26,8 @@ void PrepareEnvironment() {
 #endif
 }
 
+QStyle* NewProgramStyle() { return new SharedIconStyle(new SharedBevelStyle); }
+
 void SetUpApplication() {
     // Desktops match the window to the installed desktop entry, whose icon is
     // the application icon, and show that icon on its taskbar button: on X11
@@ -34,7 +37,7 @@ void SetUpApplication() {
     // the program was started.
     QApplication::setApplicationName(QStringLiteral("ostracalc"));
     QGuiApplication::setDesktopFileName(QStringLiteral(OSTRACALC_APP_ID));
-    QApplication::setStyle(new SharedBevelStyle);
+    QApplication::setStyle(NewProgramStyle());
     RequestDetectableAutoRepeat();
     // The picture comes from ostracalc_resources, which each executable links.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));

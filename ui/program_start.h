@@ -1,5 +1,7 @@
 #pragma once
 
+class QStyle;
+
 namespace ostracalc {
 
 // The program's start, around the construction of its QApplication; the
@@ -7,6 +9,10 @@ namespace ostracalc {
 
 // Before the QApplication exists: what Qt reads from the environment.
 void PrepareEnvironment();
+
+// The desktop's style, drawing button bevels and the error box's pictures
+// once for all the controls and boxes that show the same.
+QStyle* NewProgramStyle();
 
 // Right after the QApplication exists, before the form is built: the style,
 // the keyboard's auto-repeat mode and the application icon.

@@ -43,7 +43,23 @@ metainfo=$dest/usr/share/metainfo/$app_id.metainfo.xml
 # desktop-file-validate exits 0 on warnings; any remark at all is a failure here.
 remarks=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $remarks"
 [[ -z $remarks ]] || fail "desktop-file-validate: $remarks"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate rejected $metainfo"
+# The program has no web site, so there is no homepage to name. Newer
+# validators (AppStream 1.0 and later) warn about that, and a warning fails
+# validation; the validator's own way to accept a field left out on purpose is
+# to lower that issue's severity. Older validators do not know the issue and
+# refuse to override it, so the override is given only where it is known.
+validate_metainfo() {
+  appstreamcli validate --no-net "$@" "$metainfo" 2>&1
+}
+no_homepage=--override=url-homepage-missing=info
+if report=$(validate_metainfo "$no_homepage"); then
+  :
+elif grep -q "'url-homepage-missing' is not recognized" <<<"$report"; then
+  report=$(validate_metainfo) || fail "appstreamcli validate rejected $metainfo: $report"
+else
+  fail "appstreamcli validate rejected $metainfo: $report"
+fi
+echo "$report"
 
 # The entry starts the installed executable and names the installed icon; the
 # metainfo launches this entry and provides that executable.

@@ -137,6 +137,16 @@ void TestKeyMap::virtualKey_data() {
     QTest::newRow("x11: keypad 1, Num Lock off") << X11Keypad(Qt::Key_End, 87, 0xff9c, 0, UsKp1) << int(VkEnd);
     QTest::newRow("x11: Shift+keypad 1, Num Lock on")
         << X11Keypad(Qt::Key_End, 87, 0xff9c, XNumLock | XShift, UsKp1) << int(VkEnd);
+    // Newer keyboard data leave Num Lock on under Shift: the key typed the
+    // digit, Windows says End. Whatever typed the digit, Shift makes it End.
+    QTest::newRow("x11: Shift+keypad 1 typed 1, Num Lock on")
+        << X11Keypad(Qt::Key_1, 87, 0xffb1, XNumLock | XShift, UsKp1) << int(VkEnd);
+    QTest::newRow("x11: Shift+keypad 1 typed 1, Num Lock off")
+        << X11Keypad(Qt::Key_1, 87, 0xffb1, XShift, UsKp1) << int(VkEnd);
+    QTest::newRow("x11: Shift+keypad . typed ., Num Lock on")
+        << X11Keypad(Qt::Key_Period, 91, 0xffae, XNumLock | XShift, UsKpDel) << int(VkDelete);
+    QTest::newRow("x11: Shift+keypad 1 typed 1, no keyboard map")
+        << X11Keypad(Qt::Key_1, 87, 0xffb1, XNumLock | XShift, {}) << VkNumpad0 + 1;
     QTest::newRow("x11: keypad 5, Num Lock off") << X11Keypad(Qt::Key_Clear, 84, 0xff9d, 0, UsKp5) << int(VkClear);
     QTest::newRow("x11: keypad 0, Num Lock on") << X11Keypad(Qt::Key_0, 90, 0xffb0, XNumLock, {}) << int(VkNumpad0);
     QTest::newRow("x11: keypad 9, Num Lock on") << X11Keypad(Qt::Key_9, 81, 0xffb9, XNumLock, {}) << int(VkNumpad9);
@@ -269,6 +279,8 @@ void TestKeyMap::virtualKeyFromKeyboardMap_data() {
     QTest::newRow("us: keypad 3, Num Lock on") << QByteArray("us") << 89u << XNumLock << VkNumpad0 + 3;
     QTest::newRow("us: keypad 3, Num Lock off") << QByteArray("us") << 89u << 0u << int(VkNext);
     QTest::newRow("us: Shift+keypad 3, Num Lock on") << QByteArray("us") << 89u << (XNumLock | XShift) << int(VkNext);
+    QTest::newRow("us: Shift+keypad 3, Num Lock off") << QByteArray("us") << 89u << XShift << int(VkNext);
+    QTest::newRow("us: Shift+keypad ., Num Lock on") << QByteArray("us") << 91u << (XNumLock | XShift) << int(VkDelete);
     QTest::newRow("us: keypad *") << QByteArray("us") << 63u << XNumLock << int(VkMultiply);
     QTest::newRow("us: Shift+keypad +") << QByteArray("us") << 86u << XShift << int(VkAdd);
     QTest::newRow("us: keypad Enter") << QByteArray("us") << 104u << 0u << int(VkReturn);

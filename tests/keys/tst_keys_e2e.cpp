@@ -325,6 +325,11 @@ void TestKeysEndToEnd::keysEnterWhatTheirKeycapsShow_data() {
         << false << QStringList{"alt+h", "shift+a", "capslock", "b", "capslock"} << "AB";
     QTest::newRow("keypad digits, Num Lock on") << true << QStringList{"alt+d", "kp1", "kp2", "kp0"} << "120";
     QTest::newRow("keypad digits, Num Lock off") << false << QStringList{"alt+d", "kp1", "kp2", "7"} << "7";
+    // Shift makes the keypad's digit keys navigation keys, with Num Lock on or off.
+    QTest::newRow("Shift+keypad digits, Num Lock on")
+        << true << QStringList{"alt+d", "kp1", "shift+kp3", "shift+kp0", "shift+kp7", "kp2"} << "12";
+    QTest::newRow("Shift+keypad digits, Num Lock off")
+        << false << QStringList{"alt+d", "shift+kp1", "shift+kp3", "7"} << "7";
     QTest::newRow("12 + 3 in Hex") << false << QStringList{"alt+h", "1", "2", "kpplus", "3", "enter"} << "15";
     QTest::newRow("keypad * and keypad Enter") << false << QStringList{"alt+d", "6", "kpmul", "7", "kpenter"} << "42";
     QTest::newRow("keypad - and /") << false << QStringList{"alt+d", "9", "kpminus", "3", "kpdiv", "2", "enter"} << "3";

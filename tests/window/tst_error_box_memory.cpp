@@ -9,7 +9,6 @@
 
 #include "form_fixture.h"
 #include "program_start.h"
-#include "shared_bevel_style.h"
 
 using namespace ostracalc;
 using ostracalc::test::FormFixture;
@@ -107,7 +106,7 @@ void ErrorBoxMemoryTest::boxGivesBackItsHeap() {
     QFETCH(bool, enterKey);
     QFETCH(bool, buttonIcons);
     // The program's own style, or the same with the X11 theme's hint.
-    QStyle* style = new SharedBevelStyle;
+    QStyle* style = NewProgramStyle();
     if (buttonIcons) style = new DialogButtonIcons(style);
     QApplication::setStyle(style);
 

@@ -19,10 +19,12 @@ constexpr quint32 KpEnter = 0xff8d, KpHome = 0xff95, KpLeft = 0xff96, KpUp = 0xf
 constexpr quint32 KpMultiply = 0xffaa, KpAdd = 0xffab, KpSeparator = 0xffac, KpSubtract = 0xffad, KpDecimal = 0xffae,
                   KpDivide = 0xffaf, Kp0 = 0xffb0, Kp9 = 0xffb9;
 constexpr bool IsKeypad(quint32 sym) { return sym >= 0xff80 && sym <= 0xffbd; }
+// The keys of the keypad's digit block, by what they do without Num Lock.
+constexpr bool IsKeypadNavigation(quint32 sym) { return sym >= KpHome && sym <= KpDelete; }
+constexpr quint32 ShiftMask = 1;  // in the X core state
 }  // namespace xk
 
-// A keypad keysym as the key produced it: Num Lock (and Shift, which undoes it)
-// decide between the digit and the navigation key, as on Windows.
+// A keypad keysym as the code of the key that typed it.
 int FromKeypadKeysym(quint32 sym) {
     if (sym >= xk::Kp0 && sym <= xk::Kp9) return VkNumpad0 + int(sym - xk::Kp0);
     switch (sym) {
@@ -79,8 +81,16 @@ int FromKeymapKeysym(quint32 sym) {
 }
 
 int FromX11(const KeyFields& f) {
-    // Keypad keys follow what they typed; Num Lock is part of which key it was.
-    if (xk::IsKeypad(f.nativeVirtualKey)) return FromKeypadKeysym(f.nativeVirtualKey);
+    if (xk::IsKeypad(f.nativeVirtualKey)) {
+        // On Windows a keypad digit key held with Shift is its navigation key
+        // (3 is Page Down), whether Num Lock is on or off. X keyboard data
+        // differ on Shift: older data let it undo Num Lock, newer data leave
+        // the digit. The key's first level is its navigation keysym in both.
+        const quint32 base = f.keymapKeysyms[0];
+        if ((f.nativeModifiers & xk::ShiftMask) && xk::IsKeypadNavigation(base)) return FromKeypadKeysym(base);
+        // Otherwise keypad keys follow what they typed; Num Lock is part of which key it was.
+        return FromKeypadKeysym(f.nativeVirtualKey);
+    }
     // Every other key is named by what its keycap shows unshifted. The shifted
     // level counts when the unshifted one names nothing (the digit row of
     // AZERTY), the first group when the active one is not Latin.
