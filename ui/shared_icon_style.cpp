@@ -28,10 +28,8 @@ bool SameForEveryWidget(QStyle::StandardPixmap picture) {
         case QStyle::SP_DialogSaveAllButton:
         case QStyle::SP_DialogAbortButton:
         case QStyle::SP_DialogRetryButton:
-        case QStyle::SP_DialogIgnoreButton:
-            return true;
-        default:
-            return false;
+        case QStyle::SP_DialogIgnoreButton: return true;
+        default: return false;
     }
 }
 
