@@ -79,6 +79,15 @@ mkdir -p "$work"
 rm -rf "$root"
 cp -a "$base" "$root"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# A mirror that is a snapshot of an earlier day (as some build machines use)
+# serves Release files whose Valid-Until has passed; apt refuses those. Only
+# then, and saying so, the root's apt accepts them: a machine on a live
+# mirror gets a current Release file and this changes nothing.
+valid_until=$(sed -n 's/^Valid-Until: //p' "$root"/var/lib/apt/lists/*_Release 2>/dev/null | head -n 1)
+if [[ -n $valid_until ]] && (($(date -d "$valid_until" +%s) < $(date +%s))); then
+  echo "== $release: the mirror's Release file expired on $valid_until (a snapshot mirror): apt told to accept it"
+  echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99snapshot-mirror"
+fi
 # A new machine has no package lists (debootstrap may leave the ones it used).
 find "$root/var/lib/apt/lists" -type f ! -name lock -delete
 mkdir -p "$root/root/ostracalc"
