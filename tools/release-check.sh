@@ -150,9 +150,11 @@ run_inside() {
 
 if [[ $mode == test ]]; then
   step "tools/dev.sh test"
-  run_inside
+  status=0
+  run_inside || status=$?
   step_done
-  exit 0
+  ((status == 0)) || echo "== $release: tools/dev.sh test failed (exit status $status)" >&2
+  exit "$status"
 fi
 
 step "tools/dev.sh run, until the window maps on $xvfb_display"

@@ -44,7 +44,9 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event) {
     // nor clicks on its release, which comes here as Alt is held.
     if (key.key() == Qt::Key_Space && (modifiers & Qt::AltModifier))
         return qobject_cast<QAbstractButton*>(&control) != nullptr;
-    if (type != QEvent::KeyPress) return false;
+    // Qt offers a key the focused control leaves to its parents in turn; only
+    // the focused control's own keys are handled here.
+    if (type != QEvent::KeyPress || !control.hasFocus()) return false;
     switch (key.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

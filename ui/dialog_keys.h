@@ -7,15 +7,17 @@ class QWidget;
 
 namespace ostracalc {
 
-// The keys a window handles on the press when the focused control does not use
-// them itself: Enter (without Shift, Ctrl or Alt) presses the focused push
-// button, and the arrow keys move the focus among the watched controls that
-// share the focused control's parent, in tab order and round (Right and Down
-// forward, Left and Up back): among the panels from a panel, among a panel's
-// buttons from a button, within a group from a radio item. A radio item moved
-// to is chosen as by a click. With Alt held the arrows do nothing, and Space
-// presses no button. Qt's own push buttons press on Enter only in dialogs and
-// move by geometry on arrows.
+// The keys a window handles on the press for the focused control, when that
+// control is one of the watched ones: Enter (without Shift, Ctrl or Alt)
+// presses the focused push button, and the arrow keys move the focus among the
+// watched controls that share its parent, in tab order and round (Right and
+// Down forward, Left and Up back): among the panels from a panel, among a
+// panel's buttons from a button, within a group from a radio item. A radio
+// item moved to is chosen as by a click. With Alt held the arrows do nothing,
+// and Space presses no button. A key that a control left unused (the display
+// line's Up and Down) reaches its parents, but moves nothing from there. Qt's
+// own push buttons press on Enter only in dialogs and move by geometry on
+// arrows.
 class DialogKeys : public QObject {
     Q_OBJECT
 public:

@@ -671,6 +671,14 @@ void FormBehaviourTest::arrowKeys_data() {
     QTest::newRow("data size item stays in its group")
         << "RadioButtonHex"
         << "RadioButtonByte" << int(Qt::Key_Right) << "RadioButtonQWord" << 1 << "2";
+    // The display line is alone on its panel, and the arrows it does not use
+    // itself are not the panel's to use: nothing moves.
+    for (const auto& [name, arrow] : {std::pair{"Down", Qt::Key_Down}, std::pair{"Up", Qt::Key_Up},
+                                      std::pair{"Right", Qt::Key_Right}, std::pair{"Left", Qt::Key_Left}}) {
+        QTest::addRow("display line: %s moves nothing", name)
+            << "RadioButtonHex"
+            << "EditNumbers" << int(arrow) << "EditNumbers" << 1 << "2";
+    }
     // Only Alt keeps the window from handling the arrows, and the controls take none themselves.
     QTest::newRow("Shift+Right on a radio item chooses the next")
         << "RadioButtonHex"
