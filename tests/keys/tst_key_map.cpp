@@ -110,8 +110,8 @@ private slots:
 #endif
     void hookRoutesReleasesOnly_data();
     void hookRoutesReleasesOnly();
-    void hookLeavesModalBoxItsKeys_data();
-    void hookLeavesModalBoxItsKeys();
+    void hookLeavesBoxAndMenuTheirKeys_data();
+    void hookLeavesBoxAndMenuTheirKeys();
     void hookAsksTheKeyboardOnlyWithAKeyDown();
     void enterClosesErrorBoxForGood();
     void hookStopsWhenDestroyed();
@@ -379,50 +379,51 @@ void TestKeyMap::hookRoutesReleasesOnly() {
 // the keyboard. When the keyboard is "known", the system reports Enter down
 // from its press to its coming up. Each release adds a letter: P passed to the
 // box, C consumed and ignored, R consumed and routed.
-void TestKeyMap::hookLeavesModalBoxItsKeys_data() {
+void TestKeyMap::hookLeavesBoxAndMenuTheirKeys_data() {
+    QTest::addColumn<bool>("menu");
     QTest::addColumn<bool>("keyboardKnown");
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("releases");
 
-    QTest::newRow("no box") << true << "press release"
-                            << "R";
-    QTest::newRow("pressed and released in the box") << true << "open press release close"
-                                                     << "P";
-    QTest::newRow("pressed in the box, which closes on it") << true << "open press close release"
-                                                            << "C";
-    QTest::newRow("the key works again after that") << true << "open press close release press release"
-                                                    << "CR";
-    QTest::newRow("held after the box closed, repeating") << true << "open press close repeat repeat release"
-                                                          << "C";
-    QTest::newRow("held until a window has the keyboard again")
-        << true << "open press close focus repeat repeat release"
-        << "C";
-    QTest::newRow("pressed before the box, released in it") << true << "press open release close"
-                                                            << "P";
-    QTest::newRow("pressed before the box, released after it") << true << "press open close release"
-                                                               << "R";
-    QTest::newRow("box key finished in the box, then pressed again") << true << "open press release close press release"
-                                                                     << "PR";
-    QTest::newRow("released as the box closed, the release never delivered")
-        << true << "open press up close press release"
-        << "R";
-    QTest::newRow("released as the box closed, the release delivered late") << true << "open press up close release"
-                                                                            << "C";
-    QTest::newRow("... and then pressed again") << true << "open press up close release press release"
-                                                << "CR";
-    QTest::newRow("released while no window had the keyboard, never delivered")
-        << true << "open press close up focus press release"
-        << "R";
-    // Where the system does not say which keys are down, Qt marks repeats.
-    QTest::newRow("keyboard unknown: release never delivered") << false << "open press close press release"
-                                                               << "R";
-    QTest::newRow("keyboard unknown: release delivered late") << false << "open press close release"
-                                                              << "C";
-    QTest::newRow("keyboard unknown: held, repeating") << false << "open press close focus qtrepeat qtrepeat release"
-                                                       << "C";
+    struct Row {
+        const char* name;
+        bool keyboardKnown;
+        const char* script;
+        const char* releases;
+    };
+    // "open" and "close" show and hide the modal box, or the popup menu.
+    static const Row rows[] = {
+        {"no box", true, "press release", "R"},
+        {"pressed and released in the box", true, "open press release close", "P"},
+        {"pressed in the box, which closes on it", true, "open press close release", "C"},
+        {"the key works again after that", true, "open press close release press release", "CR"},
+        {"held after the box closed, repeating", true, "open press close repeat repeat release", "C"},
+        {"held until a window has the keyboard again", true, "open press close focus repeat repeat release", "C"},
+        {"pressed before the box, released in it", true, "press open release close", "P"},
+        {"pressed before the box, released after it", true, "press open close release", "R"},
+        {"box key finished in the box, then pressed again", true, "open press release close press release", "PR"},
+        {"released as the box closed, the release never delivered", true, "open press up close press release", "R"},
+        {"released as the box closed, the release delivered late", true, "open press up close release", "C"},
+        {"... and then pressed again", true, "open press up close release press release", "CR"},
+        {"released while no window had the keyboard, never delivered", true, "open press close up focus press release",
+         "R"},
+        // Where the system does not say which keys are down, Qt marks repeats.
+        {"keyboard unknown: release never delivered", false, "open press close press release", "R"},
+        {"keyboard unknown: release delivered late", false, "open press close release", "C"},
+        {"keyboard unknown: held, repeating", false, "open press close focus qtrepeat qtrepeat release", "C"},
+    };
+    for (const bool menu : {false, true}) {
+        for (const Row& row : rows) {
+            QString name = QString::fromLatin1(row.name);
+            if (menu) name = "menu: " + name.replace("box", "menu");
+            QTest::newRow(qPrintable(name))
+                << menu << row.keyboardKnown << QString::fromLatin1(row.script) << QString::fromLatin1(row.releases);
+        }
+    }
 }
 
-void TestKeyMap::hookLeavesModalBoxItsKeys() {
+void TestKeyMap::hookLeavesBoxAndMenuTheirKeys() {
+    QFETCH(bool, menu);
     QFETCH(bool, keyboardKnown);
     QFETCH(QString, script);
     QFETCH(QString, releases);
@@ -445,12 +446,15 @@ void TestKeyMap::hookLeavesModalBoxItsKeys() {
     KeyTarget target;
     QWindow window;
     QWindow box;
-    box.setModality(Qt::ApplicationModal);
+    if (menu)
+        box.setFlags(Qt::Popup);
+    else
+        box.setModality(Qt::ApplicationModal);
     QString seen;
     for (const QString& step : script.split(' ')) {
         if (step == "open") {
             box.show();
-            QVERIFY(QGuiApplication::modalWindow() == &box);
+            QCOMPARE(QGuiApplication::modalWindow(), menu ? nullptr : &box);
         } else if (step == "close") {
             box.hide();
             QVERIFY(!QGuiApplication::modalWindow());

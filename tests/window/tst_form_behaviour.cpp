@@ -65,6 +65,8 @@ private slots:
     void altSpacePressesNoButton();
     void arrowKeys_data();
     void arrowKeys();
+    void keysWhileTheDisplayMenuIsOpen_data();
+    void keysWhileTheDisplayMenuIsOpen();
 };
 
 void FormBehaviourTest::buttonsRunTheirHandlers_data() {
@@ -719,6 +721,45 @@ void FormBehaviourTest::arrowKeys() {
     if (!item) QCOMPARE(f.Display(), shown);
     f.Key(Qt::Key_Return);
     QCOMPARE(f.Display(), afterEnter);
+}
+
+// The display line's own menu (a right click) takes the keyboard while it is
+// open: what is typed there, or pressed there and released after it closed,
+// runs nothing; the same key pressed again afterwards works.
+void FormBehaviourTest::keysWhileTheDisplayMenuIsOpen_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("displayAfter");  // after the key, pressed and released again
+    QTest::newRow("5") << int(Qt::Key_5) << "75";
+    QTest::newRow("Escape, which closes the menu") << int(Qt::Key_Escape) << "0";
+    QTest::newRow("Enter") << int(Qt::Key_Return) << "7";
+}
+
+void FormBehaviourTest::keysWhileTheDisplayMenuIsOpen() {
+    QFETCH(int, key);
+    QFETCH(QString, displayAfter);
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Clicks({"RadioButtonDec", "BitBtn7"});
+    auto* line = f.Find<QLineEdit>("EditNumbers");
+    const QPoint inside = line->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inside, line->mapToGlobal(inside));
+    QCoreApplication::sendEvent(line, &rightClick);
+    QWidget* menu = QApplication::activePopupWidget();
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+
+    // Typed in the menu.
+    QTest::keyClick(menu, Qt::Key_5);
+    QCOMPARE(f.Display(), QStringLiteral("7"));
+    // Pressed in the menu, released once it has closed.
+    QTest::keyPress(menu, Qt::Key(key));
+    if (QApplication::activePopupWidget()) menu->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::keyRelease(&f.Form(), Qt::Key(key));
+    QCOMPARE(f.Display(), QStringLiteral("7"));
+    // The key is the calculator's again.
+    QTest::keyClick(&f.Form(), Qt::Key(key));
+    QCOMPARE(f.Display(), displayAfter);
 }
 
 QTEST_MAIN(FormBehaviourTest)

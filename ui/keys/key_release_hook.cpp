@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QVarLengthArray>
 #include <QWindow>
 #include <algorithm>
@@ -55,14 +56,28 @@ bool StillDown(const std::optional<KeysDown>& keysDown, quint64 key) {
 struct KeyReleaseHook::Private {
     std::function<void(int)> onRelease;
     std::function<std::optional<KeysDown>()> readKeysDown;
-    KeySet down;          // pressed and not yet released
-    KeySet pressedInBox;  // last pressed while a modal box was open
+    KeySet down;                                   // pressed and not yet released
+    KeySet pressedWhileTaken;                      // last pressed while a modal box or a popup menu was open
+    QVarLengthArray<QPointer<QWindow>, 4> popups;  // popup windows shown and not hidden since
+
+    // A menu, like a box, takes the keyboard while it shows: its keys are its own.
+    bool KeysTaken() const {
+        if (QGuiApplication::modalWindow()) return true;
+        return std::any_of(popups.begin(), popups.end(),
+                           [](const QPointer<QWindow>& p) { return p && p->isVisible(); });
+    }
+    void NotePopup(QWindow& window, bool shown) {
+        popups.erase(std::remove_if(popups.begin(), popups.end(),
+                                    [&](const QPointer<QWindow>& p) { return !p || p == &window; }),
+                     popups.end());
+        if (shown) popups.append(&window);
+    }
 
     // A release the program never got leaves its key down here, and its next
     // press would look like a repeat of the old one. The system says which keys
     // are really down; where it does not, repeats are marked as such by Qt and
     // nothing needs to be kept. A key forgotten here that was pressed in a box
-    // stays the box's until it is pressed again, so a release still on its way
+    // or menu stays theirs until it is pressed again, so a release still on its way
     // runs nothing.
     void ForgetReleasedKeys() {
         if (down.Empty()) return;  // the usual case: nothing to ask
@@ -89,39 +104,43 @@ bool KeyReleaseHook::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::ApplicationStateChange &&
         static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
         d->down.Clear();
-    // Nor do those made while no window of the program had the keyboard (the
-    // box gone, the window not yet given the focus back), or those sent to a
-    // box that was gone when they came.
-    if ((type == QEvent::FocusIn || type == QEvent::Hide) && watched->isWindowType() &&
-        (type == QEvent::FocusIn || static_cast<QWindow*>(watched)->isModal()))
-        d->ForgetReleasedKeys();
+    if (watched->isWindowType()) {
+        auto& window = static_cast<QWindow&>(*watched);
+        const bool popup = window.type() == Qt::Popup;
+        if (popup && (type == QEvent::Show || type == QEvent::Hide)) d->NotePopup(window, type == QEvent::Show);
+        // Nor do those made while no window of the program had the keyboard
+        // (the box or menu gone, the window not yet given the focus back), or
+        // those sent to a box or menu that was gone when they came.
+        if (type == QEvent::FocusIn || (type == QEvent::Hide && (popup || window.isModal()))) d->ForgetReleasedKeys();
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const KeyFields fields = KeyFieldsOf(key);
     const quint64 id = PhysicalKey(fields);
-    // The error box is the only modal window; while it is up, keys are its own.
-    const bool boxOpen = QGuiApplication::modalWindow() != nullptr;
+    // While the error box (the only modal window) or a popup menu (the
+    // display line's) is up, keys are its own.
+    const bool taken = d->KeysTaken();
 
     if (type == QEvent::KeyPress) {
         // With detectable auto-repeat a held key sends presses that nobody marks
-        // as repeats; a key already down is one. Only a fresh press outside the
-        // box gives the key back to the calculator.
+        // as repeats; a key already down is one. Only a fresh press outside a
+        // box or menu gives the key back to the calculator.
         const bool fresh = d->down.Insert(id) && !key.isAutoRepeat();
-        if (boxOpen)
-            d->pressedInBox.Insert(id);
+        if (taken)
+            d->pressedWhileTaken.Insert(id);
         else if (fresh)
-            d->pressedInBox.Erase(id);
+            d->pressedWhileTaken.Erase(id);
         return false;
     }
 
     const bool alt = key.modifiers().testFlag(Qt::AltModifier);
-    if (key.isAutoRepeat()) return !alt && !boxOpen;  // the key is still down: no release happened
+    if (key.isAutoRepeat()) return !alt && !taken;  // the key is still down: no release happened
 
     d->down.Erase(id);
-    const bool pressWentToBox = d->pressedInBox.Erase(id);
-    if (alt || boxOpen) return false;
+    const bool pressWentElsewhere = d->pressedWhileTaken.Erase(id);
+    if (alt || taken) return false;
     // The Enter that closed the box must not run "=" again and reopen it.
-    if (pressWentToBox) return true;
+    if (pressWentElsewhere) return true;
     if (d->onRelease) d->onRelease(VirtualKeyFor(fields));
     return true;
 }

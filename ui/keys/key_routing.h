@@ -54,9 +54,9 @@ std::optional<KeysDown> ReadKeysDown();
 // Application-wide key-release hook: sees every key release before any widget,
 // consumes each one made without Alt and passes its virtual-key code to the
 // handler. Presses, and releases with Alt held, pass untouched. While a modal
-// box is open, releases belong to the box, and so does the later release of a
-// key whose press went to the box; the key's next press outside the box gives
-// it back, even if that release never came.
+// box or a popup menu is open, releases belong to it, and so does the later
+// release of a key whose press went to it; the key's next press outside a box
+// or menu gives it back, even if that release never came.
 class KeyReleaseHook : public QObject {
     Q_OBJECT
 public:
