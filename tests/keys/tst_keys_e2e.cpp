@@ -183,6 +183,7 @@ private slots:
     void keyThatClosedTheBoxWorksAgain_data();
     void keyThatClosedTheBoxWorksAgain();
     void mouseClickAtButtonPosition();
+    void displayMenuKeepsItsKeys();
     void programItself();
 
 private:
@@ -481,6 +482,28 @@ void TestKeysEndToEnd::mouseClickAtButtonPosition() {
     QCOMPARE(Display(), QStringLiteral("7"));
     QVERIFY(Type({"kpplus", "3", "enter"}));
     QCOMPARE(Display(), QStringLiteral("10"));
+}
+
+// A right click on the display line opens its menu, which has the keyboard
+// until it closes: "5" typed there enters nothing, nor does the Escape that
+// closes it clear the display when it comes up; afterwards both work.
+void TestKeysEndToEnd::displayMenuKeepsItsKeys() {
+    QVERIFY(Type({"alt+d", "7"}));
+    const auto* line = form_->findChild<QLineEdit*>("EditNumbers");
+    const QPoint inside = line->mapToGlobal(line->rect().center());
+    QVERIFY(
+        RunXdotool({"mousemove", "--sync", QString::number(inside.x()), QString::number(inside.y()), "click", "3"}));
+    QTRY_VERIFY(QApplication::activePopupWidget() && QApplication::activePopupWidget()->isVisible());
+    QVERIFY(Type({"5"}));
+    QCOMPARE(Display(), QStringLiteral("7"));
+    QVERIFY(RunXdotool({"keydown", Key("esc")}));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(RunXdotool({"keyup", Key("esc")}) && Sync());
+    QCOMPARE(Display(), QStringLiteral("7"));
+    QVERIFY(Type({"5"}));
+    QCOMPARE(Display(), QStringLiteral("75"));
+    QVERIFY(Type({"esc"}));
+    QCOMPARE(Display(), QStringLiteral("0"));
 }
 
 // The program as started by users: its own start-up asks for detectable
