@@ -12,6 +12,7 @@
 #include "application_title.h"
 #include "dialog_keys.h"
 #include "input_codes.h"
+#include "key_actions.h"
 #include "key_routing.h"
 #include "operators.h"
 #include "radio_group.h"

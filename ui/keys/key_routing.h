@@ -14,19 +14,6 @@ class QKeyEvent;
 
 namespace ostracalc {
 
-// What a key release runs, looked up by the Windows virtual-key code of the key
-// (input_codes.h): VkBack, VkReturn and VkEscape; the digits "0".."9" and the
-// letters "A".."F", whose codes are their characters'; the keypad digits
-// VkNumpad0..VkNumpad9; and the keypad operators VkMultiply, VkAdd, VkSubtract
-// and VkDivide. Every other key runs nothing.
-struct KeyAction {
-    enum Kind { None, Backspace, Equals, Clear, Digit, Operator };
-    Kind kind = None;
-    int code = 0;  // Digit: its character code. Operator: OpMult, OpPlus, OpMinus or OpDiv.
-    friend bool operator==(const KeyAction&, const KeyAction&) = default;
-};
-KeyAction KeyActionFor(int virtualKey);
-
 // The fields of a key event that decide which physical key it was.
 struct KeyFields {
     int qtKey = 0;
