@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "key_routing.h"
 #include "shared_bevel_style.h"
 #include "shared_icon_style.h"
+#include "x11_keyboard.h"
 
 namespace ostracalc {
 
@@ -38,7 +38,7 @@ void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("ostracalc"));
     QGuiApplication::setDesktopFileName(QStringLiteral(OSTRACALC_APP_ID));
     QApplication::setStyle(NewProgramStyle());
-    RequestDetectableAutoRepeat();
+    x11::RequestDetectableAutoRepeat();
     // The picture comes from ostracalc_resources, which each executable links.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
 }

@@ -2,33 +2,20 @@
 
 #ifdef OSTRACALC_HAVE_XCB
 
-#include <xcb/xcb.h>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QString>
 #include <QWidget>
 #include <QWindow>
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <utility>
 
+#include "x11_connection.h"
+
 namespace ostracalc::x11 {
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-xcb_connection_t* Connection() {
-    auto* app = qGuiApp;
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The root window of the screen Qt connected to (the one DISPLAY names).
 xcb_window_t DefaultRoot(xcb_connection_t* connection) {
@@ -124,7 +111,7 @@ void ShowWithFrameCentred(QWidget& window, const std::function<void()>& show) {
     // move after the window appears. Qt writes its own gravity into the
     // size hints as it maps the window, so it is changed after Qt's and
     // before the window manager reads them: the server is held for this
-    // program meanwhile (about half a millisecond here), and the window
+    // program meanwhile (one round trip, to read the hints), and the window
     // manager's request for the hints is taken after the change.
     const auto id = static_cast<xcb_window_t>(window.winId());
     ServerHold hold(connection);

@@ -392,9 +392,9 @@ void TestKeyMap::hookLeavesBoxAndMenuTheirKeys() {
             ++calls;
         },
         nullptr,
-        [&]() -> std::optional<ostracalc::KeysDown> {
+        [&]() -> std::optional<ostracalc::x11::KeysDown> {
             if (!keyboardKnown) return std::nullopt;
-            ostracalc::KeysDown keys;
+            ostracalc::x11::KeysDown keys;
             keys[enterKeycode] = held;
             return keys;
         });
@@ -440,9 +440,9 @@ void TestKeyMap::hookLeavesBoxAndMenuTheirKeys() {
 void TestKeyMap::hookAsksTheKeyboardOnlyWithAKeyDown() {
     int asked = 0;
     ostracalc::KeyReleaseHook hook([](int) {}, nullptr,
-                                   [&]() -> std::optional<ostracalc::KeysDown> {
+                                   [&]() -> std::optional<ostracalc::x11::KeysDown> {
                                        ++asked;
-                                       return ostracalc::KeysDown{};
+                                       return ostracalc::x11::KeysDown{};
                                    });
     KeyTarget target;
     QWindow window;

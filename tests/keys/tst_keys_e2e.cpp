@@ -28,6 +28,7 @@
 
 #include "Unit1.h"
 #include "key_routing.h"
+#include "x11_connection.h"
 #include "x11_keyboard.h"
 
 namespace {
@@ -71,18 +72,23 @@ QStringList HoldArgs(const QString& key, double seconds) {
     return {"keydown", Key(key), "sleep", QString::number(seconds), "keyup", Key(key)};
 }
 
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
+using ostracalc::x11::Connection;
+using ostracalc::x11::Reply;
 
 quint8 LockedModifiers() {
     xcb_connection_t* c = Connection();
-    xcb_xkb_get_state_reply_t* reply =
-        xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr);
-    const quint8 locked = reply ? reply->lockedMods : 0;
-    std::free(reply);
-    return locked;
+    const Reply<xcb_xkb_get_state_reply_t> reply(
+        xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr));
+    return reply ? reply->lockedMods : 0;
+}
+
+// Whether the X server has detectable auto-repeat on for this program's
+// connection (changing no flag reads them).
+bool DetectableAutoRepeatOn() {
+    xcb_connection_t* c = Connection();
+    const Reply<xcb_xkb_per_client_flags_reply_t> reply(xcb_xkb_per_client_flags_reply(
+        c, xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 0, 0, 0), nullptr));
+    return reply && (reply->value & XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT) != 0;
 }
 
 // Key events as the platform hands them to the application: each one is sent
@@ -210,19 +216,18 @@ void TestKeysEndToEnd::initTestCase() {
     }
     // What the program's start does; it is off on a new connection, and the
     // server must have taken the request, whose answer the program never reads.
-    QVERIFY(!ostracalc::DetectableAutoRepeatOn());
-    ostracalc::RequestDetectableAutoRepeat();
-    QVERIFY(ostracalc::DetectableAutoRepeatOn());
+    QVERIFY(!DetectableAutoRepeatOn());
+    ostracalc::x11::RequestDetectableAutoRepeat();
+    QVERIFY(DetectableAutoRepeatOn());
 
     // A held key must repeat on this server, as on a desktop (xset r on).
     xcb_connection_t* c = Connection();
     const uint32_t on = XCB_AUTO_REPEAT_MODE_ON;
     xcb_change_keyboard_control(c, XCB_KB_AUTO_REPEAT_MODE, &on);
-    xcb_get_keyboard_control_reply_t* control = xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
+    const Reply<xcb_get_keyboard_control_reply_t> control(
+        xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr));
     QVERIFY(control);
-    const bool repeats = control->global_auto_repeat == XCB_AUTO_REPEAT_MODE_ON;
-    std::free(control);
-    QVERIFY(repeats);
+    QCOMPARE(control->global_auto_repeat, uint8_t(XCB_AUTO_REPEAT_MODE_ON));
 }
 
 void TestKeysEndToEnd::init() {

@@ -45,7 +45,7 @@ private:
     QVarLengthArray<quint64, 16> keys_;
 };
 
-bool StillDown(const std::optional<KeysDown>& keysDown, quint64 key) {
+bool StillDown(const std::optional<x11::KeysDown>& keysDown, quint64 key) {
     const bool hasKeycode = (key >> 32) == 1;
     const quint32 keycode = quint32(key);
     return keysDown && hasKeycode && keycode < keysDown->size() && keysDown->test(keycode);
@@ -55,7 +55,7 @@ bool StillDown(const std::optional<KeysDown>& keysDown, quint64 key) {
 
 struct KeyReleaseHook::Private {
     std::function<void(int)> onRelease;
-    std::function<std::optional<KeysDown>()> readKeysDown;
+    std::function<std::optional<x11::KeysDown>()> readKeysDown;
     KeySet down;                                   // pressed and not yet released
     KeySet pressedWhileTaken;                      // last pressed while a modal box or a popup menu was open
     QVarLengthArray<QPointer<QWindow>, 4> popups;  // popup windows shown and not hidden since
@@ -81,13 +81,13 @@ struct KeyReleaseHook::Private {
     // runs nothing.
     void ForgetReleasedKeys() {
         if (down.Empty()) return;  // the usual case: nothing to ask
-        const std::optional<KeysDown> keysDown = readKeysDown ? readKeysDown() : std::nullopt;
+        const std::optional<x11::KeysDown> keysDown = readKeysDown ? readKeysDown() : std::nullopt;
         down.EraseIf([&](quint64 key) { return !StillDown(keysDown, key); });
     }
 };
 
 KeyReleaseHook::KeyReleaseHook(std::function<void(int virtualKey)> onRelease, QObject* parent,
-                               std::function<std::optional<KeysDown>()> readKeysDown)
+                               std::function<std::optional<x11::KeysDown>()> readKeysDown)
     : QObject(parent), d(std::make_unique<Private>()) {
     d->onRelease = std::move(onRelease);
     d->readKeysDown = std::move(readKeysDown);

@@ -3,12 +3,12 @@
 #include <QObject>
 #include <QtGlobal>
 #include <array>
-#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "input_codes.h"
+#include "x11_keyboard.h"
 
 class QKeyEvent;
 
@@ -33,11 +33,6 @@ struct KeyFields {
 int VirtualKeyFor(const KeyFields& fields);
 KeyFields KeyFieldsOf(const QKeyEvent& event);
 
-// The keys that are down at this moment, by X keycode, as the X server
-// reports them (one round trip). Nothing where no X server is asked.
-using KeysDown = std::bitset<256>;
-std::optional<KeysDown> ReadKeysDown();
-
 // Application-wide key-release hook: sees every key release before any widget,
 // consumes each one made without Alt and passes its virtual-key code to the
 // handler. Presses, and releases with Alt held, pass untouched. While a modal
@@ -49,7 +44,7 @@ class KeyReleaseHook : public QObject {
 public:
     // `readKeysDown` asks the system which keys are down; tests pass their own.
     explicit KeyReleaseHook(std::function<void(int virtualKey)> onRelease, QObject* parent = nullptr,
-                            std::function<std::optional<KeysDown>()> readKeysDown = ReadKeysDown);
+                            std::function<std::optional<x11::KeysDown>()> readKeysDown = x11::ReadKeysDown);
     ~KeyReleaseHook() override;
 
 protected:
@@ -59,13 +54,5 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
-
-// Asks the X server to send no release for auto-repeated presses on this
-// program's connection, so a held key gives one release. Does not wait for
-// the server's answer. No-op elsewhere.
-void RequestDetectableAutoRepeat();
-// Whether the X server has it on for this program's connection; waits for the
-// server's answer. False elsewhere.
-bool DetectableAutoRepeatOn();
 
 }  // namespace ostracalc

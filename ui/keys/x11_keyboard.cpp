@@ -1,10 +1,7 @@
 #include "x11_keyboard.h"
 
-#include "key_routing.h"
-
 #ifdef OSTRACALC_HAVE_XKB
 
-#include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -18,14 +15,10 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
-namespace ostracalc {
-namespace {
+#include "x11_connection.h"
 
-xcb_connection_t* X11Connection() {
-    auto* app = qGuiApp;
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
+namespace ostracalc::x11 {
+namespace {
 
 bool SetUpXkb(xcb_connection_t* connection, uint8_t* eventBase) {
     return xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
@@ -99,8 +92,6 @@ KeymapCache* CacheFor(xcb_connection_t* connection) {
 
 }  // namespace
 
-namespace x11 {
-
 std::array<quint32, 4> KeymapKeysyms(xkb_keymap* keymap, quint32 keycode, quint32 group) {
     const auto symbol = [&](xkb_layout_index_t layout, xkb_level_index_t level) -> quint32 {
         const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap, keycode);
@@ -114,15 +105,13 @@ std::array<quint32, 4> KeymapKeysyms(xkb_keymap* keymap, quint32 keycode, quint3
 }
 
 std::array<quint32, 4> KeymapKeysyms(quint32 keycode, quint32 group) {
-    xcb_connection_t* connection = X11Connection();
+    xcb_connection_t* connection = Connection();
     if (!connection || !QCoreApplication::instance()) return {};
     return KeymapKeysyms(CacheFor(connection)->Keymap(), keycode, group);
 }
 
-}  // namespace x11
-
 void RequestDetectableAutoRepeat() {
-    xcb_connection_t* connection = X11Connection();
+    xcb_connection_t* connection = Connection();
     if (!connection) return;
     const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
     if (!xkb || !xkb->present) return;
@@ -139,44 +128,28 @@ void RequestDetectableAutoRepeat() {
 }
 
 std::optional<KeysDown> ReadKeysDown() {
-    xcb_connection_t* connection = X11Connection();
+    xcb_connection_t* connection = Connection();
     if (!connection) return std::nullopt;
     // On the program's own connection: the server answers after every request
     // the program sent before, among them the unmapping of a box just closed.
-    xcb_query_keymap_reply_t* reply = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    const Reply<xcb_query_keymap_reply_t> reply(
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
     if (!reply) return std::nullopt;
     KeysDown keys;
     for (std::size_t keycode = 0; keycode < keys.size(); ++keycode) {
         keys[keycode] = (reply->keys[keycode / 8] >> (keycode % 8)) & 1;
     }
-    std::free(reply);
     return keys;
 }
 
-bool DetectableAutoRepeatOn() {
-    xcb_connection_t* connection = X11Connection();
-    if (!connection) return false;
-    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
-    if (!xkb || !xkb->present) return false;
-    // Changing no flag reads them.
-    const auto cookie = xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 0, 0, 0);
-    xcb_xkb_per_client_flags_reply_t* reply = xcb_xkb_per_client_flags_reply(connection, cookie, nullptr);
-    const bool on = reply && (reply->value & XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT) != 0;
-    std::free(reply);
-    return on;
-}
-
-}  // namespace ostracalc
+}  // namespace ostracalc::x11
 
 #else  // no X11 keyboard support in this build
 
-namespace ostracalc {
-namespace x11 {
+namespace ostracalc::x11 {
 std::array<quint32, 4> KeymapKeysyms(quint32, quint32) { return {}; }
-}  // namespace x11
 void RequestDetectableAutoRepeat() {}
-bool DetectableAutoRepeatOn() { return false; }
 std::optional<KeysDown> ReadKeysDown() { return std::nullopt; }
-}  // namespace ostracalc
+}  // namespace ostracalc::x11
 
 #endif
