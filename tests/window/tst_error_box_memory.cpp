@@ -21,8 +21,9 @@ qint64 HeapInUse() { return qint64(mallinfo2().uordblks); }
 
 // glibc keeps small freed blocks in a per-thread cache, which mallinfo2
 // counts as in use: over a few hundred boxes that alone moves the figure by
-// 10 to 30 KiB. With the cache off (GLIBC_TUNABLES, read at start, set by
-// CTest) a freed block counts as free at once.
+// more than the bound below (bench/README.md). With the cache off
+// (GLIBC_TUNABLES, read at start, set by CTest) a freed block counts as free
+// at once.
 bool FreedBlocksCountAsFree() { return qgetenv("GLIBC_TUNABLES").contains("glibc.malloc.tcache_count=0"); }
 #else
 qint64 HeapInUse() { return 0; }
