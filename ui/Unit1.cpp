@@ -49,6 +49,17 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     // Answered while the controls are built, for placing the window.
     x11::AskForWindowManager();
+    BuildControls();
+    // What a taskbar button shows as its text.
+    setWindowIconText(ApplicationTitle());
+    KeepDisplayLineOnWindowColour();
+    WireHandlers();
+    ApplicationEvents1 = new KeyReleaseHook([this](int virtualKey) { ApplicationEvents1Message(virtualKey); }, this);
+    WatchDialogKeys();
+    FormCreate();
+}
+
+void TForm1::BuildControls() {
     // The controls are built with the form's font already set, so each is laid
     // out once, in that font. QLineEdit also lays out its (empty) text in the
     // application's font before it takes its own: in the desktop's font that
@@ -63,8 +74,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     QGuiApplication::setFont(font());
     setupUi(this);
     QGuiApplication::setFont(desktopFont);
-    // What a taskbar button shows as its text.
-    setWindowIconText(ApplicationTitle());
+}
+
+void TForm1::KeepDisplayLineOnWindowColour() {
     // The display line is drawn on the window colour, read-only or not. The
     // native Windows style paints a read-only line edit on a background of
     // its own unless the edit's palette sets the base colour: so it is set,
@@ -75,7 +87,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
         display.setBrush(group, QPalette::Base, display.brush(group, QPalette::Base));
     }
     EditNumbers->setPalette(display);
+}
 
+void TForm1::WireHandlers() {
     dataType_ = new RadioGroup(*RadioGroupDataType, [this] { RadioGroupDataTypeClick(); });
     dataSize_ = new RadioGroup(*RadioGroupDataSize, [this] { RadioGroupDataSizeClick(); });
     // The handlers that serve several controls tell them apart by Tag. The
@@ -103,14 +117,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
         SetTag(action, type);
         connect(action, &QAction::triggered, this, [this, a = action] { ActionHexExecute(a); });
     }
+}
 
-    ApplicationEvents1 = new KeyReleaseHook([this](int virtualKey) { ApplicationEvents1Message(virtualKey); }, this);
-
+void TForm1::WatchDialogKeys() {
+    // Enter and the arrows, on the panels and on every button and radio item.
     dialogKeys_ = new DialogKeys(this);
     for (QWidget* panel : {Panel1, Panel2, Panel3, Panel4}) dialogKeys_->Watch(*panel);
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) dialogKeys_->Watch(*button);
-
-    FormCreate();
 }
 
 TForm1::~TForm1() {

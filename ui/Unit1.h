@@ -54,6 +54,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The steps of the construction, in this order.
+    void BuildControls();
+    void KeepDisplayLineOnWindowColour();
+    void WireHandlers();
+    void WatchDialogKeys();
+
     // Runs one handler; a division by zero ends it there and is reported in the error box.
     template <typename Handler>
     void Guarded(Handler&& handler);
