@@ -40,7 +40,6 @@ public:
     RadioIndex(int itemCount, int initialIndex) : count_(itemCount), index_(initialIndex) {}
 
     int Index() const { return index_; }
-    int Count() const { return count_; }
     void OnClick(std::function<void()> handler) { onClick_ = std::move(handler); }
 
     // Clamps to -1 .. count-1. Returns whether the selection changed.

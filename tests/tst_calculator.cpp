@@ -61,20 +61,20 @@ void CalculatorTest::RunRow() {
 void CalculatorTest::startAndClear_data() {
     Columns();
     Row("start", "", "0",
-        "CurrentValue=0 StoredValue=0 PendingOp=-1 EntryText= NewEntry=0 HexDigitLimit=4 BitCount=16 "
+        "CurrentValue=0 StoredValue=0 PendingOp=none EntryText= NewEntry=0 HexDigitLimit=4 BitCount=16 "
         "type=0 size=2 focus=0 digits=11");
     Row("first digit after start", "1", "00001", "CurrentValue=1 StoredValue=0 EntryText=1 NewEntry=0");
     Row("Clear in Olp", "1 2 + 3 blur Clear", "0",
-        "CurrentValue=0 StoredValue=0 PendingOp=-1 EntryText= NewEntry=0 HexDigitLimit=4 BitCount=16 focus=1");
+        "CurrentValue=0 StoredValue=0 PendingOp=none EntryText= NewEntry=0 HexDigitLimit=4 BitCount=16 focus=1");
     Row("Clear in Hex", "type:Hex 1 2 Clear", "0", "CurrentValue=0 EntryText=");
     Row("Clear in Dec", "type:Dec 0 - 5 = Clear", "0", "CurrentValue=0 StoredValue=0 NewEntry=0");
     Row("Clear in Bin QWord", "type:Bin size:QWord 1 Clear", "0", "BitCount=64");
     Row("Clear in Bin Byte, then 1", "type:Bin size:Byte 1 0 1 Clear >0 1", "00000001", "CurrentValue=1");
-    Row("Clear drops the pending operator", "type:Dec 5 + Clear 3 =", "3", "PendingOp=-1 StoredValue=3");
+    Row("Clear drops the pending operator", "type:Dec 5 + Clear 3 =", "3", "PendingOp=none StoredValue=3");
     Row("Clear keeps HexDigitLimit", "type:Hex size:DWord 1 Clear F{9}", "FFFFFFFF",
         "HexDigitLimit=8 BitCount=32 EntryText=F{8}");
     Row("Clear keeps type, size and digit enabling", "type:Bin size:Byte Clear", "0", "type=3 size=3 digits=00");
-    Row("= after Clear in Olp", "Clear =", "00000", "NewEntry=1 PendingOp=-1");
+    Row("= after Clear in Olp", "Clear =", "00000", "NewEntry=1 PendingOp=none");
     Row("= after Clear in Hex", "type:Hex Clear =", "0");
     Row("= after Clear in Dec", "type:Dec Clear =", "0");
     Row("= after Clear in Bin", "type:Bin Clear =", "0{16}");
@@ -158,19 +158,19 @@ void CalculatorTest::backspace_data() {
         "1000000000000000", "CurrentValue=1152921504606846976");
     Row("edits the operand typed last, then a new entry", "type:Dec 1 2 + 3 4 = >46 BS >3 5", "5",
         "StoredValue=3 CurrentValue=5 EntryText=5 NewEntry=0");
-    Row("leaves NewEntry alone", "type:Dec 1 2 + BS", "1", "NewEntry=1 PendingOp=5 StoredValue=12 CurrentValue=1");
+    Row("leaves NewEntry alone", "type:Dec 1 2 + BS", "1", "NewEntry=1 PendingOp=+ StoredValue=12 CurrentValue=1");
 }
 
 void CalculatorTest::operators_data() {
     Columns();
     Row("1 ROR 1 at start", "1 ROR 1 =", "40000", "CurrentValue=32768");
-    Row("an operator shows nothing and records", "type:Dec 5 XOR", "5", "PendingOp=4 StoredValue=5 NewEntry=1");
-    Row("left to right", "type:Dec 2 + 3 * >5 4 =", "20", "PendingOp=-1 StoredValue=20 NewEntry=1");
+    Row("an operator shows nothing and records", "type:Dec 5 XOR", "5", "PendingOp=XOR StoredValue=5 NewEntry=1");
+    Row("left to right", "type:Dec 2 + 3 * >5 4 =", "20", "PendingOp=none StoredValue=20 NewEntry=1");
     Row("5 + = uses the first operand twice", "type:Dec 5 + =", "10");
     Row("5 * =", "type:Dec 5 * =", "25");
     Row("5 - =", "type:Dec 5 - =", "0");
     Row("a second operator evaluates the first", "type:Dec 6 + * >12 2 =", "24");
-    Row("= twice does not repeat", "type:Dec 2 + 3 = >5 =", "5", "PendingOp=-1 StoredValue=5");
+    Row("= twice does not repeat", "type:Dec 2 + 3 = >5 =", "5", "PendingOp=none StoredValue=5");
     Row("negative quotient", "type:Dec 0 - 7 / >-7 2 =", "-3");
     Row("negative remainder", "type:Dec 0 - 7 % >-7 2 =", "-1");
     Row("Hex Word sum is not cut", "type:Hex F F F F + 1 =", "10000", "CurrentValue=65536");
@@ -211,7 +211,7 @@ void CalculatorTest::sizeAndType_data() {
         "CurrentValue=99999 StoredValue=0 NewEntry=0 EntryText=99999");
     Row("re-choosing Olp and Word after start", "type:Olp size:Word", "0", "NewEntry=0");
     Row("a size change makes the typed operand the first", "type:Dec 5 + 3 size:DWord", "3",
-        "PendingOp=5 StoredValue=3 NewEntry=1");
+        "PendingOp=+ StoredValue=3 NewEntry=1");
     Row("5 + 3, size change, =", "type:Dec 5 + 3 size:DWord =", "6");
     Row("5 + 3, type change and back, =", "type:Dec 5 + 3 type:Hex type:Dec =", "8");
     Row("5 + 3, type change, 2, =", "type:Dec 5 + 3 type:Hex 2 =", "5");
@@ -245,11 +245,11 @@ void CalculatorTest::focusRule_data() {
 
 void CalculatorTest::divisionByZeroSequences_data() {
     Columns();
-    Row("8 / 0 =, then 2 =", "type:Dec 8 / 0 = >0 2 >2 =", "4", "errors=1 PendingOp=-1");
-    Row("8 / 0 +, then 2 =", "type:Dec 8 / 0 + 2 =", "4", "errors=1 PendingOp=-1");
-    Row("0 / =", "type:Dec 0 / =", "0", "errors=1 PendingOp=8 StoredValue=0 NewEntry=1");
+    Row("8 / 0 =, then 2 =", "type:Dec 8 / 0 = >0 2 >2 =", "4", "errors=1 PendingOp=none");
+    Row("8 / 0 +, then 2 =", "type:Dec 8 / 0 + 2 =", "4", "errors=1 PendingOp=none");
+    Row("0 / =", "type:Dec 0 / =", "0", "errors=1 PendingOp=/ StoredValue=0 NewEntry=1");
     Row("8 % 0 =, then 3 =", "type:Dec 8 % 0 = 3 =", "2", "errors=1");
-    Row("= again fails again; Clear abandons", "type:Dec 8 / 0 = = Clear =", "0", "errors=2 PendingOp=-1");
+    Row("= again fails again; Clear abandons", "type:Dec 8 / 0 = = Clear =", "0", "errors=2 PendingOp=none");
     Row("Clear abandons, then a new sum", "type:Dec 8 / 0 = Clear 5 + 1 =", "6", "errors=1");
     // The failing action comes with the focus on the button panel (after a
     // digit) or elsewhere (blur); RunScript checks that it changed nothing.

@@ -163,7 +163,7 @@ std::string CheckState(const TestWindow& w, const ScriptResult& result, std::str
     const std::map<std::string_view, std::string> actual{
         {"CurrentValue", std::to_string(s.CurrentValue)},
         {"StoredValue", std::to_string(s.StoredValue)},
-        {"PendingOp", std::to_string(s.PendingOp)},
+        {"PendingOp", OperatorName(s.PendingOp)},
         {"EntryText", s.EntryText},
         {"NewEntry", s.NewEntry ? "1" : "0"},
         {"HexDigitLimit", std::to_string(s.HexDigitLimit)},

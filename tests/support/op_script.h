@@ -36,7 +36,7 @@ struct ScriptResult {
 ScriptResult RunScript(TestWindow& window, std::string_view script);
 
 // Compares the window and its calculator with blank-separated "Name=value"
-// pairs. Names: CurrentValue StoredValue PendingOp EntryText NewEntry
+// pairs. Names: CurrentValue StoredValue PendingOp (by OperatorName) EntryText NewEntry
 // HexDigitLimit BitCount (the state), type size (selected indexes), focus (0/1:
 // the focus went to the button panel), digits (two flags: "2".."9" and
 // "A".."F" enabled), errors (divisions by zero met; 0 unless named).

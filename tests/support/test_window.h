@@ -43,10 +43,18 @@ public:
     Calculator calc;
 };
 
+// An operator code by the caption of its button ("+", "XOR", ...), "none" for
+// no operator; any other number as itself.
+inline std::string OperatorName(std::int32_t op) {
+    static constexpr const char* kNames[] = {"ROR", "ROL", "AND", "OR", "XOR", "+", "-", "*", "/", "%"};
+    if (op == kNoOperator) return "none";
+    return IsOperatorCode(op) ? kNames[op] : std::to_string(op);
+}
+
 // The state as "Name=value" pairs, for failure messages.
 inline std::string Describe(const CalcState& s) {
     return "CurrentValue=" + std::to_string(s.CurrentValue) + " StoredValue=" + std::to_string(s.StoredValue) +
-           " PendingOp=" + std::to_string(s.PendingOp) + " EntryText=" + s.EntryText +
+           " PendingOp=" + OperatorName(s.PendingOp) + " EntryText=" + s.EntryText +
            " NewEntry=" + (s.NewEntry ? "1" : "0") + " HexDigitLimit=" + std::to_string(s.HexDigitLimit) +
            " BitCount=" + std::to_string(s.BitCount);
 }
