@@ -81,6 +81,18 @@ fi
 
 work=$cache/work-$upstream-$key
 mkdir -p "$work"
+# One build at a time: a second run (another checkout, or windows.sh started
+# again) waits for the first, then finds its result, instead of deleting the
+# build folder under it.
+exec {lock}>"$work.lock"
+if ! flock -n "$lock"; then
+  echo "Waiting for another build of Qt $upstream for MinGW-w64 to finish..." >&2
+  flock "$lock"
+fi
+if [[ -f $prefix/.complete ]]; then
+  echo "$prefix"
+  exit 0
+fi
 log=$work/build.log
 echo "Building Qt $upstream for MinGW-w64 into $prefix (log: $log)" >&2
 start=$(date +%s)
