@@ -32,8 +32,10 @@ readback=$work/readback.rc
 [[ $(grep -c '^LANGUAGE' "$readback") == 1 ]] || fail "more than one language"
 grep -qx 'LANGUAGE 0, 0' "$readback" || fail "resources are not language-neutral"
 
-# Each icon group holds one image: 32 x 32, 16 colours, one plane, 4 bits.
-for group in MAINICON WINDOWICON; do
+# One icon group, MAINICON, holding one image: 32 x 32, 16 colours, one plane, 4 bits.
+groups=$(grep -c '^"*[A-Z0-9]*"* 14 ' "$readback" || true)
+[[ $groups == 1 ]] || fail "$groups icon groups, expected MAINICON alone"
+for group in MAINICON; do
   block=$(sed -n "/^\"$group\" 14 /,/^END/p" "$readback")
   [[ -n $block ]] || fail "no icon group $group"
   grep -q 'Has 1 elements' <<<"$block" || fail "$group does not hold exactly one image"
@@ -49,4 +51,4 @@ sed -n '/^1 24 /,/^END/p' "$readback" | sed -n 's/^ *"\(.*\)"$/\1/p' | sed 's/""
 [[ -s $work/manifest.out ]] || fail "no manifest resource 24, 1"
 diff -u "$(dirname "$rc")/ostracalc.manifest" "$work/manifest.out" || fail "the manifest resource differs from ostracalc.manifest"
 
-echo "windres: MAINICON, WINDOWICON and the manifest compiled and read back"
+echo "windres: MAINICON and the manifest compiled and read back"
