@@ -107,28 +107,22 @@ trap report_failure EXIT
 {
   cd "$work"
   if [[ ! -d qtbase ]]; then
-    # Debian's source package, from the archive the binaries come from; the
-    # deb-src entry is added for this download only.
-    srclist=/etc/apt/sources.list.d/ostracalc-qt-src.sources
-    added=0
-    if ! apt-get indextargets --format '$(IDENTIFIER)' 2>/dev/null | grep -qx Sources; then
-      cat >"$srclist" <<SRC
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-      added=1
-      apt-get update -q -o DPkg::Lock::Timeout=600
-    fi
+    # Debian's source package, from the archive and release the binaries come
+    # from, fetched with an apt configuration of its own (its source list,
+    # package lists and download cache in the work folder): the machine's
+    # apt setup is neither read nor changed.
+    apt_dir=$work/apt
+    rm -rf "$apt_dir" && mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-sid}")
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${OSTRACALC_DEBIAN_MIRROR:-http://deb.debian.org/debian} $codename main" \
+      >"$apt_dir/sources.list"
+    private_apt=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list" -o Dir::Etc::sourceparts=- \
+      -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+    apt-get "${private_apt[@]}" update -q
     rm -rf src && mkdir src
-    (cd src && apt-get source -q --download-only "qt6-base=$qt_version" && dpkg-source -x ./*.dsc qtbase)
-    mv src/qtbase qtbase && rm -rf src
-    if ((added)); then
-      rm -f "$srclist"
-      apt-get update -q -o DPkg::Lock::Timeout=600
-    fi
+    (cd src && apt-get "${private_apt[@]}" source -q --download-only "qt6-base=$qt_version" &&
+      dpkg-source -x ./*.dsc qtbase)
+    mv src/qtbase qtbase && rm -rf src "$apt_dir"
   fi
   # The toolchain file is copied so that the Qt in the cache refers to no checkout.
   cp "$toolchain" toolchain.cmake
