@@ -108,18 +108,8 @@ if [[ -z $program ]]; then
   program=$PWD/$build/ui/ostracalc
 fi
 
-work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-cleanup() {
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source tests/support/on_xvfb.sh
-start_xvfb "$work" -screen 0 1280x1024x24
+start_session -screen 0 1280x1024x24
 
 # The same clean environment for every run: a fresh home, none of the
 # caller's toolkit variables.
@@ -132,7 +122,7 @@ run_env=(env -i "PATH=$PATH" "HOME=$work/home" "XDG_RUNTIME_DIR=$work/run" "LANG
 mkdir -p "$work/home/.fluxbox"
 echo 'background: none' >"$work/home/.fluxbox/overlay"
 "${run_env[@]}" fluxbox >"$work/fluxbox.log" 2>&1 &
-wm_pid=$!
+session_pids+=($!)
 sleep 1
 
 runs=()

@@ -58,16 +58,6 @@ for extra in "$@"; do
   commands+=("${extra#*=}")
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-bus_pid=
-cleanup() {
-  [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # A black root (-br): a window not yet painted then reads as uniform. No
 # window manager, so top-level windows are mapped straight onto the root.
 # As root, the server and the programs run at a raised priority, so other work
@@ -75,7 +65,7 @@ trap cleanup EXIT
 prio=()
 ((EUID == 0)) && prio=(nice -n -10)
 source tests/support/on_xvfb.sh
-start_xvfb "$work" -screen 0 1280x1024x24 -br
+start_session -screen 0 1280x1024x24 -br
 ((EUID == 0)) && renice -n -10 -p "$xvfb_pid" >/dev/null
 
 # Every program starts from the same clean environment: a fresh home, none
@@ -88,6 +78,7 @@ run_env=(env -i "PATH=$PATH" "HOME=$work/home" "XDG_RUNTIME_DIR=$work/run" "LANG
   "DISPLAY=$xvfb_display")
 if command -v dbus-daemon >/dev/null; then
   { read -r bus_address && read -r bus_pid; } < <("${run_env[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  session_pids+=("$bus_pid")
   run_env+=("DBUS_SESSION_BUS_ADDRESS=$bus_address")
 fi
 

@@ -4,8 +4,8 @@
 # (-displayfd), so any number of these can run at once; xvfb-run -a guesses
 # one from lock files and two started together can pick the same.
 #
-# Sourced, it only defines start_xvfb, for scripts that keep a server of their
-# own for a while (the benchmarks).
+# Sourced, it only defines start_xvfb and start_session, for scripts that keep
+# a server of their own for a while (the benchmarks).
 
 # start_xvfb WORK [XVFB_OPTION...]: starts a private Xvfb, no TCP, with the
 # options given, its log in WORK/xvfb.log; returns once it takes connections,
@@ -31,16 +31,25 @@ start_xvfb() {
   }
 }
 
+# start_session [XVFB_OPTION...]: a scratch folder in $work and a private Xvfb
+# (start_xvfb) for the rest of the calling script, which ends them on exit,
+# together with every process it added to session_pids meanwhile.
+start_session() {
+  work=$(mktemp -d) || return 1
+  session_pids=()
+  xvfb_pid=
+  trap end_session EXIT
+  start_xvfb "$work" "$@"
+}
+end_session() {
+  local pid
+  for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null; done
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+
 [[ ${BASH_SOURCE[0]} == "$0" ]] || return 0
 
 set -u
-work=$(mktemp -d) || exit 1
-xvfb_pid=
-cleanup() {
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_xvfb "$work" -screen 0 1024x768x24 || exit 1
+start_session -screen 0 1024x768x24 || exit 1
 DISPLAY=$xvfb_display "$@"
