@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QShowEvent>
+#include <functional>
 #include <utility>
 
 #include "application_title.h"
@@ -17,6 +18,7 @@
 #include "operators.h"
 #include "radio_group.h"
 #ifdef Q_OS_WIN
+#include "win32_application_window.h"
 #include "win32_window.h"
 #endif
 #include "x11_window.h"
@@ -50,7 +52,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     // Answered while the controls are built, for placing the window.
     x11::AskForWindowManager();
     BuildControls();
-    // What a taskbar button shows as its text.
+    // What an X11 taskbar button shows as its text (on Windows the
+    // application's window has the button).
     setWindowIconText(ApplicationTitle());
     KeepDisplayLineOnWindowColour();
     WireHandlers();
@@ -230,7 +233,13 @@ void TForm1::setVisible(bool visible) {
         placed_ = true;
         CentreOnDesktop();
         x11::SetIconName(*this, windowIconText());
-        x11::ShowWithFrameCentred(*this, [this] { QWidget::setVisible(true); });
+        std::function<void()> show = [this] { QWidget::setVisible(true); };
+#ifdef Q_OS_WIN
+        // The application's window owns this one and has the taskbar button.
+        if (auto* application = win32::ApplicationWindow::Instance())
+            show = [this, application, showThis = std::move(show)] { application->ShowOwned(*this, showThis); };
+#endif
+        x11::ShowWithFrameCentred(*this, show);
         return;
     }
     QWidget::setVisible(visible);
@@ -246,9 +255,17 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::ShowError(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString::fromLatin1(error.what()) + u'.',
-                    QMessageBox::Ok, this);
+    const QString text = QString::fromLatin1(error.what()) + u'.';
+#ifdef Q_OS_WIN
+    // The system's own box. The key that closes it (Enter, Space, Escape) is
+    // pressed inside the box's loop, unseen by the key-release hook; its
+    // release, still to come, is the box's and runs nothing.
+    win32::ShowErrorBox(*this, ApplicationTitle(), text);
+    ApplicationEvents1->SystemBoxClosed();
+#else
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok, this);
     box.exec();
+#endif
 }
 
 void TForm1::CentreOnDesktop() {

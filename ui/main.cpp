@@ -7,6 +7,10 @@
 
 #include "Unit1.h"
 #include "program_start.h"
+#ifdef Q_OS_WIN
+#include "application_title.h"
+#include "win32_application_window.h"
+#endif
 
 namespace {
 
@@ -56,6 +60,10 @@ int main(int argc, char* argv[]) {
     int qtArgc = 1;
     QApplication app(qtArgc, qtArgv);
     ostracalc::SetUpApplication();
+#ifdef Q_OS_WIN
+    // The application's window, with the taskbar button, before the form.
+    ostracalc::win32::ApplicationWindow applicationWindow(ostracalc::ApplicationTitle());
+#endif
 
     // The one window; FormCreate has run when it is made. It goes before the
     // application object does.

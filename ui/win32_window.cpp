@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <QString>
 #include <QWidget>
 #include <cmath>
 
@@ -18,6 +19,11 @@ QMargins FrameMargins(QWidget& window) {
     const auto scaled = [ratio](LONG pixels) { return int(std::lround(pixels / ratio)); };
     return {scaled(origin.x - frame.left), scaled(origin.y - frame.top),
             scaled(frame.right - (origin.x + client.right)), scaled(frame.bottom - (origin.y + client.bottom))};
+}
+
+void ShowErrorBox(QWidget& owner, const QString& caption, const QString& text) {
+    MessageBoxW(reinterpret_cast<HWND>(owner.winId()), reinterpret_cast<const wchar_t*>(text.utf16()),
+                reinterpret_cast<const wchar_t*>(caption.utf16()), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace ostracalc::win32

@@ -367,6 +367,23 @@ void TestKeyMap::hookLeavesBoxAndMenuTheirKeys_data() {
         {"keyboard unknown: release delivered late", false, "open press close release", "C"},
         {"keyboard unknown: held, repeating", false, "open press close focus qtrepeat qtrepeat release", "C"},
     };
+    // The system's message box runs its own event loop: the hook sees none of
+    // the keys pressed while it is open ("unseen") and is told, once it has
+    // closed, which keys are down ("boxloop").
+    static const Row systemBoxRows[] = {
+        {"system box: closed on a press, released after it", true, "unseen boxloop release", "C"},
+        {"system box: ... and then pressed again", true, "unseen boxloop release press release", "CR"},
+        {"system box: a key held since before it", true, "press boxloop release", "R"},
+        // Held on, the key repeats into the window, which gets the keyboard
+        // back; the window's toolkit never saw it go down, so the first
+        // repeat comes unmarked.
+        {"system box: the key held on repeats into the window", true, "unseen boxloop focus press press release", "C"},
+        {"system box: no key down when it closed", true, "boxloop press release", "R"},
+    };
+    for (const Row& row : systemBoxRows) {
+        QTest::newRow(row.name) << false << row.keyboardKnown << QString::fromLatin1(row.script)
+                                << QString::fromLatin1(row.releases);
+    }
     for (const bool menu : {false, true}) {
         for (const Row& row : rows) {
             QString name = QString::fromLatin1(row.name);
@@ -392,9 +409,9 @@ void TestKeyMap::hookLeavesBoxAndMenuTheirKeys() {
             ++calls;
         },
         nullptr,
-        [&]() -> std::optional<ostracalc::x11::KeysDown> {
+        [&]() -> std::optional<ostracalc::KeysDown> {
             if (!keyboardKnown) return std::nullopt;
-            ostracalc::x11::KeysDown keys;
+            ostracalc::KeysDown keys;
             keys[enterKeycode] = held;
             return keys;
         });
@@ -416,6 +433,10 @@ void TestKeyMap::hookLeavesBoxAndMenuTheirKeys() {
         } else if (step == "press" || step == "repeat" || step == "qtrepeat") {
             held = true;
             Deliver(&target, QEvent::KeyPress, Qt::Key_Return, {}, step == "qtrepeat", enterKeycode);
+        } else if (step == "unseen") {
+            held = true;
+        } else if (step == "boxloop") {
+            hook.SystemBoxClosed();
         } else if (step == "up") {
             held = false;
         } else if (step == "focus") {
@@ -440,9 +461,9 @@ void TestKeyMap::hookLeavesBoxAndMenuTheirKeys() {
 void TestKeyMap::hookAsksTheKeyboardOnlyWithAKeyDown() {
     int asked = 0;
     ostracalc::KeyReleaseHook hook([](int) {}, nullptr,
-                                   [&]() -> std::optional<ostracalc::x11::KeysDown> {
+                                   [&]() -> std::optional<ostracalc::KeysDown> {
                                        ++asked;
-                                       return ostracalc::x11::KeysDown{};
+                                       return ostracalc::KeysDown{};
                                    });
     KeyTarget target;
     QWindow window;

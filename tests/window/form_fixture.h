@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#ifdef Q_OS_WIN
+#include "system_message_box.h"
+#endif
 
 #include "Unit1.h"
 
@@ -63,8 +66,9 @@ private:
     bool active_ = false;
 };
 
-// Watches for application-modal message boxes while it lives: records what each
-// one shows and closes it with its OK button, as a user would.
+// Watches for modal message boxes while it lives: records what each one shows
+// and closes it with its OK button, as a user would. On Windows the error box
+// is the system's (its own event loop runs this watcher's timer too).
 class MessageBoxCloser {
 public:
     struct Seen {
@@ -78,6 +82,9 @@ public:
 
     MessageBoxCloser() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
+#ifdef Q_OS_WIN
+            if (CloseSystemBox()) return;
+#endif
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) return;
             seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
@@ -94,6 +101,32 @@ public:
     const QList<Seen>& Boxes() const { return seen_; }
 
 private:
+#ifdef Q_OS_WIN
+    // The system's message box of this thread, read with Win32 calls.
+    bool CloseSystemBox() {
+        const HWND box = SystemMessageBox();
+        if (!box) {
+            closing_ = nullptr;  // a later box may get the same handle
+            return false;
+        }
+        if (box == closing_) return true;  // closing already
+        closing_ = box;
+        Seen seen;
+        seen.title = WindowText(box);
+        seen.text = SystemMessageBoxText(box);
+        seen.icon = ShowsErrorIcon(box) ? QMessageBox::Critical : QMessageBox::NoIcon;
+        if (GetDlgItem(box, IDOK)) seen.buttons |= QMessageBox::Ok;
+        if (GetDlgItem(box, IDCANCEL)) seen.buttons |= QMessageBox::Cancel;
+        const HWND owner = GetWindow(box, GW_OWNER);
+        seen.applicationModal = owner && !IsWindowEnabled(owner);
+        seen.parent = QWidget::find(reinterpret_cast<WId>(owner));
+        seen_.push_back(seen);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return true;
+    }
+    HWND closing_ = nullptr;
+#endif
+
     QTimer timer_;
     QList<Seen> seen_;
 };

@@ -284,6 +284,9 @@ void FormBehaviourTest::keyThatClosedTheBoxWorksAgain_data() {
 // program (it was sent to the box's window, gone by the time it came). The
 // key must still act the next time it is pressed and released in the window.
 void FormBehaviourTest::keyThatClosedTheBoxWorksAgain() {
+#ifdef Q_OS_WIN
+    QSKIP("the system's message box closes on real key messages only: the Windows end-to-end test types them");
+#endif
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     FormFixture f;

@@ -5,9 +5,9 @@
 # loaded into the unchanged program; captions and sizes are read from the X
 # windows Wine makes.
 # Runs through wine.sh script (WINEPREFIX set, an Xvfb of its own).
-#   e2e.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR WINDOW_ICON_XPM
+#   e2e.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR WINDOW_ICON_XPM TASKBAR_CHECK_EXE
 set -euo pipefail
-folder=$1 plugins=$2 out=$3 window_xpm=$4
+folder=$1 plugins=$2 out=$3 window_xpm=$4 taskbar_check=$5
 rm -rf "$out"
 mkdir -p "$out"
 log=$out/readback.log
@@ -140,11 +140,14 @@ fi
 left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
 top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
 
-# The window's icon as Wine gives it to X (_NET_WM_ICON, made from the icon Qt
-# set with WM_SETICON): its 32 x 32 image is the window icon's drawing, pixel
-# for pixel (colours where opaque, and which pixels are transparent).
-if [[ -n $convert ]]; then
-  mismatch=$(awk -v want="$("$convert" "$window_xpm" -depth 8 rgba:- | od -An -tu1 -v | tr -s ' \n' '  ')" '
+# icon_mismatch WINDOW PICTURE: how many of the 1024 pixels of the 32 x 32
+# image in WINDOW's _NET_WM_ICON differ from PICTURE (any image ImageMagick
+# reads, 32 x 32): colour where opaque, and which pixels are transparent;
+# "none" when the property holds no 32 x 32 image. _NET_WM_ICON is a list of
+# images, each its width, its height, then one ARGB number per pixel.
+icon_mismatch() {
+  local window=$1 picture=$2
+  awk -v want="$("$convert" "$picture" -depth 8 rgba:- | od -An -tu1 -v | tr -s ' \n' '  ')" '
     BEGIN { n = split(want, w, " ") }
     {
       sub(/^[^=]*= */, ""); m = split($0, v, /, */)
@@ -158,7 +161,13 @@ if [[ -n $convert ]]; then
         }
       }
     }
-    END { print found ? bad : "none" }' < <(xprop -id "$window" -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON))
+    END { print found ? bad : "none" }' < <(xprop -id "$window" -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON)
+}
+
+# The window's icon as Wine gives it to X (made from the icon Qt set with
+# WM_SETICON): its 32 x 32 image is the window icon's drawing, pixel for pixel.
+if [[ -n $convert ]]; then
+  mismatch=$(icon_mismatch "$window" "$window_xpm")
   if [[ $mismatch == 0 ]]; then pass "window icon: the 32x32 drawing of window.xpm"; else
     no "window icon: $mismatch of 1024 pixels differ from window.xpm (none: no 32x32 icon)"
   fi
@@ -237,6 +246,11 @@ for ((i = 0; i < 50 && $(count '^box ') == 0; i++)); do sleep 0.1; done
 if grep -q '^box ostracalc|Division by zero\.$' "$log"; then pass "error box text \"Division by zero.\""; else
   no "error box: $(grep '^box ' "$log" | tail -n 1)"
 fi
+# The system's message box: its dialog class, the error icon, OK alone, owned
+# by the window.
+if grep -q '^boxkind #32770 error OK form$' "$log"; then pass "the system's message box: error icon, OK, owned by the window"; else
+  no "error box kind: $(grep '^boxkind ' "$log" | tail -n 1)"
+fi
 sleep 0.5
 shot "$out/error-box.png" "$box"
 # Enter closes it for good: the box takes the press, and the release that
@@ -255,6 +269,52 @@ else
 fi
 type_keys "the window takes keys again" "3" 3
 
+# Fifty rounds: Enter opens the box ("=" of 8 / 0), Enter's press closes it,
+# its release runs nothing; then Enter works as "=" again (5 + 1 = 6).
+lost=0
+for ((round = 1; round <= 50; round++)); do
+  shown=$(count '^box ')
+  closed=$(count '^boxclosed$')
+  type_keys "round $round: 8 / 0" "0" esc 8 kpdiv 0 >/dev/null
+  xdotool key "${key[enter]}"
+  for ((i = 0; i < 100 && $(count '^box ') == shown; i++)); do sleep 0.05; done
+  releases=$(($(count '^WM_(SYS)?KEYUP ') + 1))
+  xdotool keydown "${key[enter]}"
+  for ((i = 0; i < 100 && $(count '^boxclosed$') == closed; i++)); do sleep 0.05; done
+  xdotool keyup "${key[enter]}"
+  wait_releases "$releases" >/dev/null || true
+  type_keys "round $round: 5 + 1 Enter" "6" esc 5 kpplus 1 enter >/dev/null
+  if [[ $(count '^box ') != $((shown + 1)) || $(count '^boxclosed$') != $((closed + 1)) || $(display) != 6 ]]; then
+    lost=$((lost + 1))
+    echo "round $round: boxes shown $(($(count '^box ') - shown)), closed $(($(count '^boxclosed$') - closed)), display \"$(display)\""
+  fi
+done
+((lost == 0)) && pass "50 rounds of Enter closing the box: 0 lost" || no "50 rounds of Enter closing the box: $lost went wrong"
+
+# The taskbar, as Windows would show it (Win32 calls from another process):
+# the application's window has the button and owns the main window.
+taskbar() {
+  local line
+  while read -r line; do
+    case $line in
+    PASS:*) pass "taskbar: ${line#PASS: }" ;;
+    FAIL:*) no "taskbar: ${line#FAIL: }" ;;
+    *) echo "$line" ;;
+    esac
+  done < <(wine "$taskbar_check" "$@" 2>/dev/null || true)
+}
+taskbar windows "Z:$folder/ostracalc.exe"
+# Minimised and restored from the taskbar button: the focus where it was.
+focus_before=$(grep '^focus ' "$log" | tail -n 1)
+taskbar minimize
+taskbar restore
+sleep 0.5
+focus_after=$(grep '^focus ' "$log" | tail -n 1)
+if [[ -n $focus_before && $focus_after == "$focus_before" ]]; then pass "restored with the ${focus_after}"; else
+  no "focus before minimising \"$focus_before\", after restoring \"$focus_after\""
+fi
+type_keys "restored, the window takes keys" "7" esc 7
+
 # A click at "7": Panel3 at (0, 97), the button at (240, 80), 35 x 30.
 type_keys "Escape" "0" esc
 xdotool mousemove $((left + 240 + 17)) $((top + 97 + 80 + 15)) click 1
@@ -269,6 +329,21 @@ status=0
 timeout 30 tail --pid="$program" -f /dev/null || no "ostracalc.exe did not end after Alt+F4"
 wait "$program" || status=$?
 [[ $status == 0 ]] && pass "closed with exit code 0" || no "exit code $status"
+
+# Closed from the taskbar button's menu, the program ends as when its window closes.
+: >"$log"
+(cd "$folder" && WINEQT_QPA_GENERIC_PLUGINS=ostracalcreadback WINEQT_PLUGIN_PATH="Z:$plugins" \
+  OSTRACALC_READBACK="Z:$log" exec wine ./ostracalc.exe) >>"$out/program.log" 2>&1 &
+program=$!
+if timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" >/dev/null; then
+  taskbar close
+  status=0
+  timeout 30 tail --pid="$program" -f /dev/null || no "ostracalc.exe did not end after the taskbar button's Close"
+  wait "$program" || status=$?
+  [[ $status == 0 ]] && pass "closed from the taskbar button with exit code 0" || no "taskbar Close: exit code $status"
+else
+  no "the second start showed no window"
+fi
 
 echo "Screenshots: $out/window.png, $out/error-box.png ($log.box.png as Qt drew it); read back: $log"
 echo "$passes passed, $failures failed"

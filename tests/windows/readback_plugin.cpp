@@ -8,9 +8,16 @@
 // process they are plain widgets. This plugin writes, to the file named by
 // OSTRACALC_READBACK, one line per change:
 //   display <text>        the display line's text, when first seen and on every change
-//   box <caption>|<text>  a message box shown (and its picture, as Qt draws
-//                         it, in <file>.box.png half a second later)
+//   box <caption>|<text>  a message box shown: the system's (found by a timer,
+//                         whose messages the box's own loop dispatches too),
+//                         or one Qt draws (its picture then in <file>.box.png
+//                         half a second later)
+//   boxkind <class> <icon> <buttons> <owner>
+//                         the system box's window class, "error" if it shows
+//                         the system's error icon, its buttons' captions
+//                         joined by "+", "form" if the main window owns it
 //   boxclosed             the message box hidden
+//   focus <name>          the control that got the keyboard focus
 //   frame <l> <t> <r> <b> screen <w> <h>
 //                         the main window's frame as Windows has it
 //                         (GetWindowRect) and the primary screen's size, when
@@ -32,7 +39,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "system_message_box.h"
+
 namespace {
+
+using namespace ostracalc::test;
 
 class Readback : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -42,6 +53,11 @@ public:
             return;
         }
         qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now) Write(QStringLiteral("focus ") + now->objectName());
+        });
+        connect(&systemBoxes_, &QTimer::timeout, this, &Readback::LookForSystemBox);
+        systemBoxes_.start(20);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -106,8 +122,36 @@ public:
 private:
     void Write(const QString& line) { file_.write(line.toUtf8() + '\n'); }
 
+    // The system's message box of this thread, shown or gone since last time.
+    void LookForSystemBox() {
+        const HWND found = SystemMessageBox();
+        if (found == systemBox_) return;
+        if (!found) {
+            systemBox_ = nullptr;
+            Write(QStringLiteral("boxclosed"));
+            return;
+        }
+        systemBox_ = found;
+        Write(QStringLiteral("box ") + WindowText(found) + u'|' + SystemMessageBoxText(found));
+        const bool error = ShowsErrorIcon(found);
+        QStringList buttons;
+        for (HWND child = GetWindow(found, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t name[16] = {};
+            GetClassNameW(child, name, 16);
+            if (QString::fromWCharArray(name).compare(QLatin1String("Button"), Qt::CaseInsensitive) == 0)
+                buttons << WindowText(child).remove(u'&');
+        }
+        const HWND owner = GetWindow(found, GW_OWNER);
+        const bool byForm = display_ && owner == reinterpret_cast<HWND>(display_->window()->winId());
+        Write(QStringLiteral("boxkind #32770 %1 %2 %3")
+                  .arg(error ? QStringLiteral("error") : QStringLiteral("other"), buttons.join(u'+'),
+                       byForm ? QStringLiteral("form") : QStringLiteral("other")));
+    }
+
     QFile file_;
     QPointer<QLineEdit> display_;
+    QTimer systemBoxes_;
+    HWND systemBox_ = nullptr;
 };
 
 }  // namespace

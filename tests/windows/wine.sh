@@ -5,6 +5,9 @@
 #   wine.sh run PROGRAM ARGS...  run a Windows program (tests, through CTest's
 #                                cross-compiling emulator); Qt and the compiler's
 #                                runtime are found through WINEPATH
+#   wine.sh qtest PROGRAM ARGS... the same for a Qt Test suite (CMake says which
+#                                are): under Wine it writes nothing to a pipe,
+#                                so it logs to a file, shown when it ends
 #   wine.sh script FILE ARGS...  run a bash script that starts Windows programs
 #                                itself, with no WINEPATH: they must find their
 #                                DLLs beside them, as on a Windows machine
@@ -35,7 +38,7 @@ if [[ -z ${OSTRACALC_OWN_XVFB:-} ]]; then
   OSTRACALC_OWN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$mode" "$@"
 fi
 
-# A new prefix takes about 15 s and 700 MB; made once, by whichever call comes first.
+# A new prefix takes a while and much disk; made once, by whichever call comes first.
 ensure_prefix() {
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
@@ -62,17 +65,19 @@ run)
   trap finish EXIT
   program=$1
   shift
-  if [[ " $* " != *" -o "* && $(x86_64-w64-mingw32-objdump -p "$program" 2>/dev/null) == *"DLL Name: Qt6Test.dll"* ]]; then
-    # A Qt Test suite under Wine writes nothing to a pipe on stdout; it
-    # writes its log to a file here, shown when it ends.
-    log=$(mktemp --suffix=.txt)
-    status=0
-    WINEPATH=${OSTRACALC_WINEPATH:-} wine "$program" "$@" -o "Z:$log,txt" || status=$?
-    cat "$log"
-    rm -f "$log"
-    exit "$status"
-  fi
   WINEPATH=${OSTRACALC_WINEPATH:-} wine "$program" "$@"
+  ;;
+qtest)
+  ensure_prefix
+  trap finish EXIT
+  program=$1
+  shift
+  log=$(mktemp --suffix=.txt)
+  status=0
+  WINEPATH=${OSTRACALC_WINEPATH:-} wine "$program" "$@" -o "Z:$log,txt" || status=$?
+  cat "$log"
+  rm -f "$log"
+  exit "$status"
   ;;
 script)
   ensure_prefix
@@ -82,7 +87,7 @@ script)
   env -u WINEPATH bash "$script" "$@"
   ;;
 *)
-  echo "usage: $0 init | run PROGRAM ARGS... | script FILE ARGS..." >&2
+  echo "usage: $0 init | run PROGRAM ARGS... | qtest PROGRAM ARGS... | script FILE ARGS..." >&2
   exit 2
   ;;
 esac

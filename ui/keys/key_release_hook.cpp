@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "key_routing.h"
+#include "win32_keyboard.h"
 
 namespace ostracalc {
 namespace {
@@ -45,7 +46,7 @@ private:
     QVarLengthArray<quint64, 16> keys_;
 };
 
-bool StillDown(const std::optional<x11::KeysDown>& keysDown, quint64 key) {
+bool StillDown(const std::optional<KeysDown>& keysDown, quint64 key) {
     const bool hasKeycode = (key >> 32) == 1;
     const quint32 keycode = quint32(key);
     return keysDown && hasKeycode && keycode < keysDown->size() && keysDown->test(keycode);
@@ -55,7 +56,7 @@ bool StillDown(const std::optional<x11::KeysDown>& keysDown, quint64 key) {
 
 struct KeyReleaseHook::Private {
     std::function<void(int)> onRelease;
-    std::function<std::optional<x11::KeysDown>()> readKeysDown;
+    std::function<std::optional<KeysDown>()> readKeysDown;
     KeySet down;                                   // pressed and not yet released
     KeySet pressedWhileTaken;                      // last pressed while a modal box or a popup menu was open
     QVarLengthArray<QPointer<QWindow>, 4> popups;  // popup windows shown and not hidden since
@@ -81,13 +82,13 @@ struct KeyReleaseHook::Private {
     // runs nothing.
     void ForgetReleasedKeys() {
         if (down.Empty()) return;  // the usual case: nothing to ask
-        const std::optional<x11::KeysDown> keysDown = readKeysDown ? readKeysDown() : std::nullopt;
+        const std::optional<KeysDown> keysDown = readKeysDown ? readKeysDown() : std::nullopt;
         down.EraseIf([&](quint64 key) { return !StillDown(keysDown, key); });
     }
 };
 
 KeyReleaseHook::KeyReleaseHook(std::function<void(int virtualKey)> onRelease, QObject* parent,
-                               std::function<std::optional<x11::KeysDown>()> readKeysDown)
+                               std::function<std::optional<KeysDown>()> readKeysDown)
     : QObject(parent), d(std::make_unique<Private>()) {
     d->onRelease = std::move(onRelease);
     d->readKeysDown = std::move(readKeysDown);
@@ -96,6 +97,27 @@ KeyReleaseHook::KeyReleaseHook(std::function<void(int virtualKey)> onRelease, QO
 
 KeyReleaseHook::~KeyReleaseHook() {
     if (auto* app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
+
+void KeyReleaseHook::SystemBoxClosed() {
+    const std::optional<KeysDown> keysDown = d->readKeysDown ? d->readKeysDown() : std::nullopt;
+    if (!keysDown) return;
+    for (quint32 code = 0; code < keysDown->size(); ++code) {
+        if (!keysDown->test(code)) continue;
+        KeyFields fields;
+        fields.nativeScanCode = code;
+        const quint64 id = PhysicalKey(fields);
+        if (d->down.Insert(id)) d->pressedWhileTaken.Insert(id);
+    }
+}
+
+std::optional<KeysDown> ReadKeysDown() {
+    if (std::optional<x11::KeysDown> x = x11::ReadKeysDown()) {
+        KeysDown keys;
+        for (std::size_t keycode = 0; keycode < x->size(); ++keycode) keys[keycode] = x->test(keycode);
+        return keys;
+    }
+    return win32::ReadKeysDown();
 }
 
 bool KeyReleaseHook::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QtGlobal>
 #include <array>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,13 @@ struct KeyFields {
 int VirtualKeyFor(const KeyFields& fields);
 KeyFields KeyFieldsOf(const QKeyEvent& event);
 
+// The keys that are down at this moment, as the system says, by the code a key
+// event carries (KeyFields::nativeScanCode): the X server's keycodes, or
+// Windows' scan codes with the extended-key bit as 0x100. Nothing where the
+// system is not asked.
+using KeysDown = std::bitset<512>;
+std::optional<KeysDown> ReadKeysDown();
+
 // Application-wide key-release hook: sees every key release before any widget,
 // consumes each one made without Alt and passes its virtual-key code to the
 // handler. Presses, and releases with Alt held, pass untouched. While a modal
@@ -44,8 +52,15 @@ class KeyReleaseHook : public QObject {
 public:
     // `readKeysDown` asks the system which keys are down; tests pass their own.
     explicit KeyReleaseHook(std::function<void(int virtualKey)> onRelease, QObject* parent = nullptr,
-                            std::function<std::optional<x11::KeysDown>()> readKeysDown = x11::ReadKeysDown);
+                            std::function<std::optional<KeysDown>()> readKeysDown = ReadKeysDown);
     ~KeyReleaseHook() override;
+
+    // A box with an event loop of its own (the system's message box on
+    // Windows) takes the presses made while it is open past this hook. Told
+    // that such a box has closed, the hook asks the system which keys are
+    // down: those that were not down before it opened were pressed in the
+    // box, and their releases are the box's.
+    void SystemBoxClosed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,121 @@
+// What Windows would show on the taskbar for a running ostracalc.exe, asked
+// with Win32 calls from another process (under Wine, where no taskbar is
+// drawn). Finds the program by its main window's caption, then:
+//   taskbar_check windows EXE   the process has exactly one visible unowned
+//                               top-level window, captioned TITLE (the
+//                               application title), whose big icon is EXE's
+//                               MAINICON, and it owns the main window
+//   taskbar_check minimize      the main window's Minimise (its system
+//                               command): the main window is hidden, the
+//                               application's window minimised
+//   taskbar_check restore       the taskbar button's Restore: both shown, the
+//                               main window the foreground window
+//   taskbar_check close         the taskbar button's Close
+// Prints one "PASS: ..." or "FAIL: ..." line per check; exits 1 if any failed.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "win32_icon_pixels.h"
+
+namespace {
+
+using ostracalc::test::IconPixels;
+
+const wchar_t kCaption[] = L"Ostra Calculator    by Pellam";
+const wchar_t kTitle[] = L"ostracalc";
+int failures = 0;
+
+void Check(bool ok, const char* what) {
+    std::printf("%s: %s\n", ok ? "PASS" : "FAIL", what);
+    if (!ok) ++failures;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+struct Windows {
+    DWORD process = 0;
+    std::vector<HWND> all;
+};
+
+std::vector<HWND> TopLevelsOf(DWORD process) {
+    Windows found{process, {}};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto& f = *reinterpret_cast<Windows*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == f.process) f.all.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.all;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        std::fputs("usage: taskbar_check windows EXE | minimize | restore | close\n", stderr);
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const HWND form = FindWindowW(nullptr, kCaption);
+    Check(form != nullptr, "the main window is there");
+    if (!form) return 1;
+    DWORD process = 0;
+    GetWindowThreadProcessId(form, &process);
+    std::vector<HWND> unowned;
+    for (HWND window : TopLevelsOf(process)) {
+        if (IsWindowVisible(window) && !GetWindow(window, GW_OWNER)) unowned.push_back(window);
+    }
+    const HWND application = unowned.size() == 1 ? unowned.front() : nullptr;
+
+    if (mode == "windows" && argc == 3) {
+        std::printf("visible unowned top-level windows: %zu\n", unowned.size());
+        Check(application != nullptr, "exactly one visible unowned top-level window (the taskbar button's)");
+        if (!application) return 1;
+        Check(TextOf(application) == kTitle, "its text is the application title");
+        Check(GetWindow(form, GW_OWNER) == application, "it owns the main window");
+        auto icon = reinterpret_cast<HICON>(SendMessageW(application, WM_GETICON, ICON_BIG, 0));
+        HMODULE exe = LoadLibraryExA(argv[2], nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        auto mainIcon = static_cast<HICON>(exe ? LoadImageW(exe, L"MAINICON", IMAGE_ICON, 32, 32, 0) : nullptr);
+        Check(icon && mainIcon && IconPixels(icon) == IconPixels(mainIcon), "its big icon is MAINICON");
+        HICON windowIcon = reinterpret_cast<HICON>(SendMessageW(form, WM_GETICON, ICON_BIG, 0));
+        Check(windowIcon && mainIcon && IconPixels(windowIcon) != IconPixels(mainIcon),
+              "the main window's icon is another picture");
+    } else if (mode == "minimize") {
+        SendMessageW(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        Sleep(300);
+        Check(!IsWindowVisible(form), "Minimise hides the main window");
+        const bool iconic = application ? IsIconic(application) != 0 : false;
+        // Hidden, the main window no longer counts: the application's window is the one left.
+        Check(iconic, "and minimises the application's window to its taskbar button");
+    } else if (mode == "restore") {
+        HWND target = nullptr;
+        for (HWND window : TopLevelsOf(process)) {
+            if (IsWindowVisible(window) && !GetWindow(window, GW_OWNER) && window != form) target = window;
+        }
+        Check(target != nullptr, "the application's window is there");
+        if (!target) return 1;
+        SendMessageW(target, WM_SYSCOMMAND, SC_RESTORE, 0);
+        Sleep(300);
+        Check(IsWindowVisible(form) != 0, "Restore shows the main window");
+        Check(!IsIconic(target), "and the application's window is no longer minimised");
+        Check(GetForegroundWindow() == form, "the main window is the foreground window");
+    } else if (mode == "close") {
+        Check(application != nullptr, "the application's window is there");
+        if (application) PostMessageW(application, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else {
+        std::fputs("unknown mode\n", stderr);
+        return 2;
+    }
+    return failures == 0 ? 0 : 1;
+}

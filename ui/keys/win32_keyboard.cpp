@@ -1,0 +1,36 @@
+#include "win32_keyboard.h"
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+namespace ostracalc::win32 {
+
+std::optional<std::bitset<512>> ReadKeysDown() {
+    BYTE state[256];
+    if (!GetKeyboardState(state)) return std::nullopt;
+    std::bitset<512> keys;
+    for (UINT vk = 1; vk < 256; ++vk) {
+        if (!(state[vk] & 0x80)) continue;
+        // The mouse buttons and the left/right-neutral Shift, Ctrl and Alt
+        // (their sides come as keys of their own) are no keys to release.
+        if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON || vk == VK_XBUTTON1 || vk == VK_XBUTTON2 ||
+            vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
+            continue;
+        const UINT scanCode = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC) & 0xff;
+        if (scanCode == 0) continue;
+        keys[scanCode] = true;
+        keys[scanCode | 0x100] = true;
+    }
+    return keys;
+}
+
+}  // namespace ostracalc::win32
+
+#else
+
+namespace ostracalc::win32 {
+std::optional<std::bitset<512>> ReadKeysDown() { return std::nullopt; }
+}  // namespace ostracalc::win32
+
+#endif

@@ -1,0 +1,119 @@
+#include "win32_application_window.h"
+
+#include <windows.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace ostracalc::win32 {
+namespace {
+
+ApplicationWindow* instance = nullptr;
+
+HWND HandleOf(QWindow& window) { return reinterpret_cast<HWND>(window.winId()); }
+HWND HandleOf(QWidget& widget) { return reinterpret_cast<HWND>(widget.winId()); }
+
+HICON LoadMainIcon(int sizeMetric) {
+    const int size = GetSystemMetrics(sizeMetric);
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0));
+}
+
+}  // namespace
+
+ApplicationWindow::ApplicationWindow(const QString& title) {
+    window_.setTitle(title);
+    window_.create();
+    const HWND handle = HandleOf(window_);
+    // A caption and a system menu with Minimise and Close, for the taskbar
+    // button's menu; no border and no size, in the middle of the screen.
+    SetWindowLongPtrW(handle, GWL_STYLE, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX);
+    SetWindowPos(handle, nullptr, GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadMainIcon(SM_CXICON)));
+    SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadMainIcon(SM_CXSMICON)));
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    instance = this;
+}
+
+ApplicationWindow::~ApplicationWindow() {
+    if (instance == this) instance = nullptr;
+    if (auto* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+}
+
+ApplicationWindow* ApplicationWindow::Instance() { return instance; }
+
+void ApplicationWindow::ShowOwned(QWidget& mainWindow, const std::function<void()>& show) {
+    main_ = &mainWindow;
+    mainWindow.installEventFilter(this);
+    mainWindow.winId();
+    // Qt makes a window's transient parent its owner as it shows it.
+    mainWindow.windowHandle()->setTransientParent(&window_);
+    show();
+    // Shown by Windows alone: to Qt it stays a hidden window, so that it
+    // keeps nothing open when the main window closes.
+    ShowWindow(HandleOf(window_), SW_SHOWNOACTIVATE);
+}
+
+bool ApplicationWindow::eventFilter(QObject* watched, QEvent* event) {
+    // An owned window is one Qt does not end the program for when it closes:
+    // the main window closed (and not kept open by its close handler) ends it.
+    if (watched == main_ && event->type() == QEvent::Close) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (main_ && !main_->isVisible()) QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void ApplicationWindow::Minimize() {
+    if (main_) ShowWindow(HandleOf(*main_), SW_HIDE);
+    ShowWindow(HandleOf(window_), SW_MINIMIZE);
+}
+
+void ApplicationWindow::Restore() {
+    ShowWindow(HandleOf(window_), SW_RESTORE);
+    if (!main_) return;
+    const HWND main = HandleOf(*main_);
+    ShowWindow(main, SW_SHOW);
+    // Active again, Qt gives the keyboard back to the control that had it.
+    SetForegroundWindow(main);
+}
+
+bool ApplicationWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) {
+    if (eventType != "windows_generic_MSG") return false;
+    const MSG& msg = *static_cast<const MSG*>(message);
+    const HWND own = HandleOf(window_);
+    const HWND main = main_ ? HandleOf(*main_) : nullptr;
+    if (msg.hwnd == own && msg.message == WM_ACTIVATE && LOWORD(msg.wParam) != WA_INACTIVE && main &&
+        IsWindowVisible(main)) {
+        // Chosen in the task switcher or on the taskbar, or left active when
+        // the main window was disabled for a message box: the main window is
+        // the one to be active, or the box it has open.
+        SetActiveWindow(GetLastActivePopup(main));
+        *result = 0;
+        return true;
+    }
+    if (msg.message != WM_SYSCOMMAND) return false;
+    const WPARAM command = msg.wParam & 0xFFF0;
+    if (msg.hwnd == main && command == SC_MINIMIZE) {
+        Minimize();
+    } else if (msg.hwnd != own) {
+        return false;
+    } else if (command == SC_MINIMIZE) {
+        Minimize();
+    } else if (command == SC_RESTORE) {
+        Restore();
+    } else if (command == SC_CLOSE) {
+        if (main_) main_->close();
+    } else {
+        return false;
+    }
+    *result = 0;
+    return true;
+}
+
+}  // namespace ostracalc::win32
