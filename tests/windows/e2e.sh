@@ -236,13 +236,21 @@ type_keys "keypad/" "8" kpdiv
 type_keys "0" "0" 0
 # Its caption, the application title of ostracalc.exe: the name before the
 # first dot, its first character kept as it is and the rest lowered.
+# (The application's window has the same caption, and no size.)
+box_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^ostracalc$' 2>/dev/null); do
+    (($(xwininfo -id "$id" | awk '/^ *Width:/ {print $2}') > 10)) && { echo "$id"; return 0; }
+  done
+  return 1
+}
 xdotool key "${key[enter]}"
-if box=$(timeout 10 xdotool search --sync --onlyvisible --name '^ostracalc$' | head -n 1); then
+for ((i = 0; i < 100 && $(count '^box ') == 0; i++)); do sleep 0.1; done
+if box=$(box_window); then
   pass "Enter: an error box window captioned \"ostracalc\""
 else
   no "Enter: no error box window captioned \"ostracalc\""
 fi
-for ((i = 0; i < 50 && $(count '^box ') == 0; i++)); do sleep 0.1; done
 if grep -q '^box ostracalc|Division by zero\.$' "$log"; then pass "error box text \"Division by zero.\""; else
   no "error box: $(grep '^box ' "$log" | tail -n 1)"
 fi
@@ -261,8 +269,7 @@ for ((i = 0; i < 50 && $(count '^boxclosed$') == 0; i++)); do sleep 0.1; done
 xdotool keyup "${key[enter]}"
 wait_releases "$releases" || no "the Enter release did not arrive"
 sleep 1
-if [[ $(count '^boxclosed$') == 1 && $(count '^box ') == 1 ]] &&
-  ! xdotool search --onlyvisible --name '^ostracalc$' >/dev/null; then
+if [[ $(count '^boxclosed$') == 1 && $(count '^box ') == 1 ]] && ! box_window >/dev/null; then
   pass "Enter closed the box, and it did not come back"
 else
   no "after Enter: boxes shown $(count '^box '), closed $(count '^boxclosed$')"
@@ -294,14 +301,16 @@ done
 # The taskbar, as Windows would show it (Win32 calls from another process):
 # the application's window has the button and owns the main window.
 taskbar() {
-  local line
+  local line checks=0
   while read -r line; do
+    checks=$((checks + 1))
     case $line in
     PASS:*) pass "taskbar: ${line#PASS: }" ;;
     FAIL:*) no "taskbar: ${line#FAIL: }" ;;
     *) echo "$line" ;;
     esac
-  done < <(wine "$taskbar_check" "$@" 2>/dev/null || true)
+  done < <(wine "$taskbar_check" "$@" 2>&1 || true)
+  ((checks > 0)) || no "taskbar_check $1 said nothing"
 }
 taskbar windows "Z:$folder/ostracalc.exe"
 # Minimised and restored from the taskbar button: the focus where it was.
