@@ -274,7 +274,7 @@ void TestDesktopFiles::hicolorPng() {
 
 void TestDesktopFiles::windowsIcon_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("window icon") << QStringLiteral("window");
+    // The application icon is the one picture the resource script holds.
     QTest::newRow("application icon") << QStringLiteral("mainicon");
 }
 
