@@ -153,7 +153,7 @@ size=$(du -sm "$prefix" | cut -f1)
   echo "total $((end - start)) s on $(nproc) cores, $jobs jobs; prefix $size MB"
 } | tee "$prefix/BUILD-INFO" >&2
 cp "$log" "$prefix/build.log"
-# The source and build folders (about 1 GB) are not needed once installed.
+# The source and build folders are not needed once installed.
 [[ -n ${OSTRACALC_KEEP_QT_BUILD:-} ]] || rm -rf "$work"
 touch "$prefix/.complete"
 echo "$prefix"
