@@ -254,6 +254,16 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+void TForm1::changeEvent(QEvent* event) {
+#ifdef Q_OS_WIN
+    // Minimised, the form leaves the taskbar to the application's window.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        if (auto* application = win32::ApplicationWindow::Instance()) application->Minimize();
+    }
+#endif
+    QWidget::changeEvent(event);
+}
+
 void TForm1::ShowError(const std::exception& error) {
     const QString text = QString::fromLatin1(error.what()) + u'.';
 #ifdef Q_OS_WIN

@@ -33,6 +33,12 @@ ApplicationWindow::ApplicationWindow(const QString& title) {
     SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadMainIcon(SM_CXICON)));
     SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadMainIcon(SM_CXSMICON)));
     QCoreApplication::instance()->installNativeEventFilter(this);
+    // Restored or closed from its taskbar button (Windows does the first
+    // itself and asks to close): the main window follows.
+    window_.installEventFilter(this);
+    QObject::connect(&window_, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (state != Qt::WindowMinimized) Restore();
+    });
     instance = this;
 }
 
@@ -56,6 +62,11 @@ void ApplicationWindow::ShowOwned(QWidget& mainWindow, const std::function<void(
 }
 
 bool ApplicationWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Close) {
+        if (main_) main_->close();
+        event->ignore();
+        return true;
+    }
     // An owned window is one Qt does not end the program for when it closes:
     // the main window closed (and not kept open by its close handler) ends it.
     if (watched == main_ && event->type() == QEvent::Close) {
@@ -75,10 +86,11 @@ void ApplicationWindow::Minimize() {
 }
 
 void ApplicationWindow::Restore() {
-    ShowWindow(HandleOf(window_), SW_RESTORE);
     if (!main_) return;
     const HWND main = HandleOf(*main_);
-    ShowWindow(main, SW_SHOW);
+    if (IsWindowVisible(main)) return;
+    if (IsIconic(HandleOf(window_))) ShowWindow(HandleOf(window_), SW_RESTORE);
+    ShowWindow(main, SW_RESTORE);
     // Active again, Qt gives the keyboard back to the control that had it.
     SetForegroundWindow(main);
 }

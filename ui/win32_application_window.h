@@ -31,13 +31,16 @@ public:
     // owner; then shows this window, and with it the taskbar button.
     void ShowOwned(QWidget& mainWindow, const std::function<void()>& show);
 
+    // The main window was minimised: it goes out of sight, and this window
+    // to its taskbar button.
+    void Minimize();
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Minimize();
     void Restore();
 
     QWindow window_;
