@@ -44,6 +44,9 @@ ApplicationWindow::ApplicationWindow(const QString& title) {
 
 ApplicationWindow::~ApplicationWindow() {
     if (instance == this) instance = nullptr;
+    // The window goes last, after the members it would report to.
+    QObject::disconnect(&window_, nullptr, this, nullptr);
+    window_.removeEventFilter(this);
     if (auto* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
 }
 
