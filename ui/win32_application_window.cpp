@@ -109,7 +109,7 @@ bool ApplicationWindow::nativeEventFilter(const QByteArray& eventType, void* mes
         // the main window was disabled for a message box: the main window is
         // the one to be active, or the box it has open.
         SetActiveWindow(GetLastActivePopup(main));
-        *result = 0;
+        if (result) *result = 0;  // none when the message came through the event loop
         return true;
     }
     if (msg.message != WM_SYSCOMMAND) return false;
@@ -127,7 +127,7 @@ bool ApplicationWindow::nativeEventFilter(const QByteArray& eventType, void* mes
     } else {
         return false;
     }
-    *result = 0;
+    if (result) *result = 0;  // none when the message came through the event loop
     return true;
 }
 
