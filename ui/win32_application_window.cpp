@@ -33,11 +33,14 @@ ApplicationWindow::ApplicationWindow(const QString& title) {
     SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadMainIcon(SM_CXICON)));
     SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadMainIcon(SM_CXSMICON)));
     QCoreApplication::instance()->installNativeEventFilter(this);
-    // Restored or closed from its taskbar button (Windows does the first
-    // itself and asks to close): the main window follows.
+    // Minimised, restored or closed from its taskbar button (Windows does
+    // the first two itself and asks to close): the main window follows.
     window_.installEventFilter(this);
     QObject::connect(&window_, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-        if (state != Qt::WindowMinimized) Restore();
+        if (state == Qt::WindowMinimized)
+            Minimize();
+        else
+            Restore();
     });
     instance = this;
 }
@@ -85,7 +88,7 @@ bool ApplicationWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void ApplicationWindow::Minimize() {
     if (main_) ShowWindow(HandleOf(*main_), SW_HIDE);
-    ShowWindow(HandleOf(window_), SW_MINIMIZE);
+    if (!IsIconic(HandleOf(window_))) ShowWindow(HandleOf(window_), SW_MINIMIZE);
 }
 
 void ApplicationWindow::Restore() {
@@ -112,23 +115,7 @@ bool ApplicationWindow::nativeEventFilter(const QByteArray& eventType, void* mes
         if (result) *result = 0;  // none when the message came through the event loop
         return true;
     }
-    if (msg.message != WM_SYSCOMMAND) return false;
-    const WPARAM command = msg.wParam & 0xFFF0;
-    if (msg.hwnd == main && command == SC_MINIMIZE) {
-        Minimize();
-    } else if (msg.hwnd != own) {
-        return false;
-    } else if (command == SC_MINIMIZE) {
-        Minimize();
-    } else if (command == SC_RESTORE) {
-        Restore();
-    } else if (command == SC_CLOSE) {
-        if (main_) main_->close();
-    } else {
-        return false;
-    }
-    if (result) *result = 0;  // none when the message came through the event loop
-    return true;
+    return false;
 }
 
 }  // namespace ostracalc::win32
