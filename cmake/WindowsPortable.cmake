@@ -13,7 +13,16 @@ endif()
 
 find_package(Qt6 REQUIRED COMPONENTS Gui Widgets)
 
-set(OSTRACALC_QT_PLUGINS Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin)
+# The style plugin that draws the desktop's look: Qt 6.7 replaced the
+# windowsvista plugin with one that draws windowsvista and windows11.
+if(Qt6_VERSION VERSION_LESS 6.7)
+  set(OSTRACALC_STYLE_PLUGIN Qt6::QWindowsVistaStylePlugin)
+  set(OSTRACALC_STYLE_DLL qwindowsvistastyle.dll)
+else()
+  set(OSTRACALC_STYLE_PLUGIN Qt6::QModernWindowsStylePlugin)
+  set(OSTRACALC_STYLE_DLL qmodernwindowsstyle.dll)
+endif()
+set(OSTRACALC_QT_PLUGINS Qt6::QWindowsIntegrationPlugin ${OSTRACALC_STYLE_PLUGIN})
 foreach(plugin IN LISTS OSTRACALC_QT_PLUGINS)
   if(NOT TARGET ${plugin})
     message(WARNING "${plugin} not found: the Qt in CMAKE_PREFIX_PATH was built without it")
@@ -59,8 +68,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR} 
 # (LGPL 3, which builds on the GPL 3; Debian's copyright record of the Qt
 # source these DLLs are built from lists its bundled parts too), the MinGW-w64
 # runtime (winpthreads) and GCC's runtime (libstdc++, libgcc).
+# Debian 13 renamed Qt Core's package (libqt6core6t64) in its 64-bit time
+# transition.
+file(GLOB OSTRACALC_QT_COPYRIGHT /usr/share/doc/libqt6core6*/copyright)
+list(APPEND OSTRACALC_QT_COPYRIGHT /usr/share/doc/libqt6core6/copyright)
+list(GET OSTRACALC_QT_COPYRIGHT 0 OSTRACALC_QT_COPYRIGHT)
 set(OSTRACALC_LICENSE_TEXTS
-  /usr/share/doc/libqt6core6/copyright Qt.txt
+  ${OSTRACALC_QT_COPYRIGHT} Qt.txt
   /usr/share/common-licenses/LGPL-3 LGPL-3.txt
   /usr/share/common-licenses/GPL-3 GPL-3.txt
   /usr/share/doc/mingw-w64-x86-64-dev/copyright mingw-w64-runtime.txt
@@ -73,7 +87,8 @@ while(OSTRACALC_LICENSE_TEXTS)
     message(WARNING "${from} not found: the portable zip will lack ${to}")
   endif()
 endwhile()
-install(FILES ${PROJECT_SOURCE_DIR}/resources/windows-licenses.txt
+configure_file(${PROJECT_SOURCE_DIR}/resources/windows-licenses.txt.in windows-licenses.txt @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/windows-licenses.txt
   DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses RENAME README.txt)
 
 set(CPACK_GENERATOR ZIP)

@@ -4,8 +4,12 @@
 # variant and git, the apt package lists still empty.
 #
 #   tools/release-check.sh RELEASE test|run     (as root)
+#   tools/release-check.sh RELEASE windows-build|windows-test
 #
 # RELEASE is a Debian suite name: bookworm (12), trixie (13), sid (unstable).
+# The windows-* modes run `tools/windows.sh build|test` instead; the Qt for
+# MinGW-w64 it builds is kept between runs in $OSTRACALC_RELEASE_CACHE/
+# windows-qt-RELEASE (mounted as the root's /var/cache/ostracalc).
 # The pristine root is made once with debootstrap and kept in
 # $OSTRACALC_RELEASE_CACHE (default /var/cache/ostracalc/roots/RELEASE); each
 # run copies it to $OSTRACALC_RELEASE_WORK (default /var/tmp/ostracalc-release),
@@ -18,13 +22,17 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 RELEASE test|run" >&2
+  echo "usage: $0 RELEASE test|run|windows-build|windows-test" >&2
   exit 2
 }
 (($# == 2)) || usage
 release=$1 mode=$2
 [[ $release =~ ^[a-z]+$ ]] || usage
-[[ $mode == test || $mode == run ]] || usage
+case $mode in
+test | run) command=(tools/dev.sh "$mode") ;;
+windows-build | windows-test) command=(tools/windows.sh "${mode#windows-}") ;;
+*) usage ;;
+esac
 if ((EUID != 0)); then
   echo "$0: debootstrap, mounts and chroot need root" >&2
   exit 1
@@ -62,7 +70,7 @@ mirror() {
 
 # What the host needs for the check itself.
 host_packages=(debootstrap)
-[[ $mode == test ]] || host_packages+=(xvfb x11-utils)
+[[ $mode != run ]] || host_packages+=(xvfb x11-utils)
 "$src/tools/install-packages.sh" "${host_packages[@]}"
 
 if [[ ! -d $base ]]; then
@@ -134,26 +142,36 @@ inside() {
     mkdir -p "$root/tmp/.X11-unix"
     mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
   fi
+  if [[ -n $qt_cache ]]; then
+    mkdir -p "$root/var/cache/ostracalc"
+    mount --bind "$qt_cache" "$root/var/cache/ostracalc"
+  fi
   exec chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     "${display_env[@]}" \
-    bash -c 'cd /root/ostracalc && exec tools/dev.sh "$1"' dev.sh "$mode"
+    bash -c 'cd /root/ostracalc && exec "$@"' command "${command[@]}"
 }
+# The Windows Qt takes the better part of an hour to build: it outlives the root.
+qt_cache=
+if [[ $mode == windows-* ]]; then
+  qt_cache=$cache/windows-qt-$release
+  mkdir -p "$qt_cache"
+fi
 export -f inside
-export root mode
-export display_env_str="${display_env[*]}"
+export root mode qt_cache
+export display_env_str="${display_env[*]}" command_str="${command[*]}"
 
 run_inside() {
   unshare --mount --propagation private \
-    bash -c 'display_env=($display_env_str); inside' </dev/null
+    bash -c 'display_env=($display_env_str) command=($command_str); inside' </dev/null
 }
 
-if [[ $mode == test ]]; then
-  step "tools/dev.sh test"
+if [[ $mode != run ]]; then
+  step "${command[*]}"
   status=0
   run_inside || status=$?
   step_done
-  ((status == 0)) || echo "== $release: tools/dev.sh test failed (exit status $status)" >&2
+  ((status == 0)) || echo "== $release: ${command[*]} failed (exit status $status)" >&2
   exit "$status"
 fi
 
@@ -162,7 +180,7 @@ log=$root/run.log
 # A session of its own, so that the program and all it was started by end
 # together afterwards.
 setsid unshare --mount --propagation private \
-  bash -c 'display_env=($display_env_str); inside' </dev/null >"$log" 2>&1 &
+  bash -c 'display_env=($display_env_str) command=($command_str); inside' </dev/null >"$log" 2>&1 &
 runner=$!
 mapped=
 while kill -0 "$runner" 2>/dev/null; do

@@ -63,6 +63,15 @@ options=(
   -DFEATURE_testlib=ON
 )
 
+# What differs between the Qt versions Debian's releases ship, in one place.
+# The style plugin is the one Qt loads for the desktop's look: Qt 6.7 replaced
+# windowsvista's plugin with one that draws windowsvista and windows11.
+if dpkg --compare-versions "$upstream" lt 6.7; then
+  style_plugin=styles/qwindowsvistastyle.dll
+else
+  style_plugin=styles/qmodernwindowsstyle.dll
+fi
+
 compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null || echo none)
 key=$({
   printf '%s\n' "$qt_version" "$compiler" "${options[@]}"
@@ -142,7 +151,7 @@ trap report_failure EXIT
   echo "configure $((t1 - t0)) s, build $((t2 - t1)) s, install $((t3 - t2)) s"
 } >"$log" 2>&1
 finished=1
-for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+for plugin in platforms/qwindows.dll "$style_plugin"; do
   [[ -f $prefix/plugins/$plugin ]] || { echo "$0: the build made no $plugin" >&2; exit 1; }
 done
 end=$(date +%s)
