@@ -9,6 +9,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "x11_keyboard.h"
+#include "xkb_keymap.h"
 #endif
 
 using namespace ostracalc;
@@ -217,42 +218,64 @@ void TestKeyMap::virtualKey() {
 }
 
 #ifdef OSTRACALC_HAVE_XKB
-// The same mapping fed from real keyboard maps, as KeyFieldsOf reads the X
-// server's: the keysym typed under the given state, and the map's levels.
+// The same mapping fed from real keyboard maps, as KeyFieldsOf reads them: on
+// X11 the server's map and the event's group; on Wayland the compositor's map,
+// the xkb modifier mask and no group, which the typed keysym tells. Each row
+// runs on both.
 void TestKeyMap::virtualKeyFromKeyboardMap_data() {
     QTest::addColumn<QByteArray>("layout");
     QTest::addColumn<quint32>("keycode");
     QTest::addColumn<quint32>("state");
+    QTest::addColumn<bool>("wayland");
     QTest::addColumn<int>("virtualKey");
 
-    QTest::newRow("us: 8") << QByteArray("us") << 17u << 0u << int('8');
-    QTest::newRow("us: Shift+8") << QByteArray("us") << 17u << XShift << int('8');
-    QTest::newRow("us: Ctrl+Shift+8") << QByteArray("us") << 17u << (XControl | XShift) << int('8');
-    QTest::newRow("us: Caps Lock a") << QByteArray("us") << 38u << XLock << int('A');
-    QTest::newRow("us: Shift+Caps Lock f") << QByteArray("us") << 41u << (XLock | XShift) << int('F');
-    QTest::newRow("us: q") << QByteArray("us") << 24u << 0u << int('Q');
-    QTest::newRow("us: keypad 3, Num Lock on") << QByteArray("us") << 89u << XNumLock << VkNumpad0 + 3;
-    QTest::newRow("us: keypad 3, Num Lock off") << QByteArray("us") << 89u << 0u << int(VkNext);
-    QTest::newRow("us: Shift+keypad 3, Num Lock on") << QByteArray("us") << 89u << (XNumLock | XShift) << int(VkNext);
-    QTest::newRow("us: Shift+keypad 3, Num Lock off") << QByteArray("us") << 89u << XShift << int(VkNext);
-    QTest::newRow("us: Shift+keypad ., Num Lock on") << QByteArray("us") << 91u << (XNumLock | XShift) << int(VkDelete);
-    QTest::newRow("us: keypad *") << QByteArray("us") << 63u << XNumLock << int(VkMultiply);
-    QTest::newRow("us: Shift+keypad +") << QByteArray("us") << 86u << XShift << int(VkAdd);
-    QTest::newRow("us: keypad Enter") << QByteArray("us") << 104u << 0u << int(VkReturn);
-    QTest::newRow("us: Shift+= (+)") << QByteArray("us") << 21u << XShift << int(VkOemPlus);
-    QTest::newRow("us: Alt+h") << QByteArray("us") << 43u << XMod1 << int('H');
-    QTest::newRow("fr: & key") << QByteArray("fr") << 10u << 0u << int('1');
-    QTest::newRow("fr: Shift+& key") << QByteArray("fr") << 10u << XShift << int('1');
-    QTest::newRow("fr: a, where us has q") << QByteArray("fr") << 24u << 0u << int('A');
-    QTest::newRow("de: z, where us has y") << QByteArray("de") << 29u << 0u << int('Z');
-    QTest::newRow("us,ru: a key, Russian group") << QByteArray("us,ru") << 38u << XSecondGroup << int('A');
-    QTest::newRow("us,ru: Shift+8, Russian group") << QByteArray("us,ru") << 17u << (XSecondGroup | XShift) << int('8');
+    struct Row {
+        const char* name;
+        const char* layout;
+        quint32 keycode;
+        quint32 state;  // X core state: modifiers, group in bits 13-14
+        int virtualKey;
+    };
+    static const Row rows[] = {
+        {"us: 8", "us", 17, 0, '8'},
+        {"us: Shift+8", "us", 17, XShift, '8'},
+        {"us: Ctrl+Shift+8", "us", 17, (XControl | XShift), '8'},
+        {"us: Caps Lock a", "us", 38, XLock, 'A'},
+        {"us: Shift+Caps Lock f", "us", 41, (XLock | XShift), 'F'},
+        {"us: q", "us", 24, 0, 'Q'},
+        {"us: keypad 3, Num Lock on", "us", 89, XNumLock, VkNumpad0 + 3},
+        {"us: keypad 3, Num Lock off", "us", 89, 0, int(VkNext)},
+        {"us: Shift+keypad 3, Num Lock on", "us", 89, (XNumLock | XShift), int(VkNext)},
+        {"us: Shift+keypad 3, Num Lock off", "us", 89, XShift, int(VkNext)},
+        {"us: Shift+keypad ., Num Lock on", "us", 91, (XNumLock | XShift), int(VkDelete)},
+        {"us: keypad *", "us", 63, XNumLock, int(VkMultiply)},
+        {"us: Shift+keypad +", "us", 86, XShift, int(VkAdd)},
+        {"us: keypad Enter", "us", 104, 0, int(VkReturn)},
+        {"us: Shift+= (+)", "us", 21, XShift, int(VkOemPlus)},
+        {"us: Alt+h", "us", 43, XMod1, 'H'},
+        {"fr: & key", "fr", 10, 0, '1'},
+        {"fr: Shift+& key", "fr", 10, XShift, '1'},
+        {"fr: a, where us has q", "fr", 24, 0, 'A'},
+        {"de: z, where us has y", "de", 29, 0, 'Z'},
+        {"us,ru: a key, Russian group", "us,ru", 38, XSecondGroup, 'A'},
+        {"us,ru: Shift+8, Russian group", "us,ru", 17, (XSecondGroup | XShift), '8'},
+        {"us,fr: a, where us has q, French group", "us,fr", 24, XSecondGroup, 'A'},
+        {"fr,us: 1 key, US group", "fr,us", 10, XSecondGroup, '1'},
+        {"fr,us: & key, French group", "fr,us", 10, 0, '1'},
+    };
+    for (const bool wayland : {false, true}) {
+        for (const Row& row : rows) {
+            QTest::addRow("%s: %s", wayland ? "wayland" : "x11", row.name)
+                << QByteArray(row.layout) << row.keycode << row.state << wayland << row.virtualKey;
+        }
+    }
 }
 
 void TestKeyMap::virtualKeyFromKeyboardMap() {
     QFETCH(QByteArray, layout);
     QFETCH(quint32, keycode);
     QFETCH(quint32, state);
+    QFETCH(bool, wayland);
     QFETCH(int, virtualKey);
 
     std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
@@ -271,11 +294,18 @@ void TestKeyMap::virtualKeyFromKeyboardMap() {
                           mask("Lock", XLock) | mask("Mod2", XNumLock), 0, 0, group);
 
     KeyFields fields;
-    fields.platform = Platform::X11;
     fields.nativeScanCode = keycode;
     fields.nativeVirtualKey = xkb_state_key_get_one_sym(xkbState.get(), keycode);
-    fields.nativeModifiers = state;
-    fields.keymapKeysyms = ostracalc::x11::KeymapKeysyms(keymap.get(), keycode, group);
+    if (wayland) {
+        fields.platform = Platform::Wayland;
+        fields.nativeModifiers = xkb_state_serialize_mods(xkbState.get(), XKB_STATE_MODS_EFFECTIVE);
+        const quint32 typedIn = ostracalc::xkb::LayoutTyping(keymap.get(), keycode, fields.nativeVirtualKey);
+        fields.keymapKeysyms = ostracalc::xkb::KeymapKeysyms(keymap.get(), keycode, typedIn);
+    } else {
+        fields.platform = Platform::X11;
+        fields.nativeModifiers = state;
+        fields.keymapKeysyms = ostracalc::xkb::KeymapKeysyms(keymap.get(), keycode, group);
+    }
     QCOMPARE(ostracalc::VirtualKeyFor(fields), virtualKey);
 }
 #endif

@@ -3,6 +3,7 @@
 
 #include "input_codes.h"
 #include "key_routing.h"
+#include "wayland_keyboard.h"
 #include "x11_keyboard.h"
 
 namespace ostracalc {
@@ -80,7 +81,9 @@ int FromKeymapKeysym(quint32 sym) {
     }
 }
 
-int FromX11(const KeyFields& f) {
+// X11 and Wayland both describe keys the xkb way: a keycode, the keysym it
+// typed, and the keyboard map's keysyms on the key.
+int FromXkb(const KeyFields& f) {
     if (xk::IsKeypad(f.nativeVirtualKey)) {
         // On Windows a keypad digit key held with Shift is its navigation key
         // (3 is Page Down), whether Num Lock is on or off. X keyboard data
@@ -140,6 +143,7 @@ int FromQtKey(const KeyFields& f) {
 KeyFields::Platform CurrentPlatform() {
     const QString name = QGuiApplication::platformName();
     if (name == QLatin1String("xcb")) return KeyFields::Platform::X11;
+    if (name.startsWith(QLatin1String("wayland"))) return KeyFields::Platform::Wayland;
     if (name == QLatin1String("windows")) return KeyFields::Platform::Windows;
     return KeyFields::Platform::Other;
 }
@@ -149,7 +153,8 @@ KeyFields::Platform CurrentPlatform() {
 int VirtualKeyFor(const KeyFields& fields) {
     switch (fields.platform) {
         case KeyFields::Platform::X11:
-            if (fields.nativeScanCode != 0) return FromX11(fields);
+        case KeyFields::Platform::Wayland:
+            if (fields.nativeScanCode != 0) return FromXkb(fields);
             break;
         case KeyFields::Platform::Windows:
             if (fields.nativeVirtualKey != 0) return int(fields.nativeVirtualKey);
@@ -171,6 +176,9 @@ KeyFields KeyFieldsOf(const QKeyEvent& event) {
         const quint32 group = (f.nativeModifiers >> 13) & 3;
         f.keymapKeysyms = x11::KeymapKeysyms(f.nativeScanCode, group);
     }
+    // Qt does not pass on Wayland's layout index; the typed keysym tells it.
+    if (f.platform == KeyFields::Platform::Wayland && f.nativeScanCode != 0)
+        f.keymapKeysyms = wayland::KeymapKeysyms(f.nativeScanCode, f.nativeVirtualKey);
     return f;
 }
 

@@ -19,14 +19,16 @@ namespace ostracalc {
 struct KeyFields {
     int qtKey = 0;
     Qt::KeyboardModifiers modifiers;
-    quint32 nativeScanCode = 0;    // X11: keycode; Windows: scan code
-    quint32 nativeVirtualKey = 0;  // X11: keysym as typed; Windows: virtual-key code
-    quint32 nativeModifiers = 0;   // X11: the core state mask, group in bits 13-14
-    // X11: what the keyboard map puts on the key, whatever the modifiers: levels
-    // 1 and 2 of the event's group, then levels 1 and 2 of the first group. 0
-    // where there is nothing (or no keyboard map could be read).
+    quint32 nativeScanCode = 0;    // X11, Wayland: xkb keycode; Windows: scan code
+    quint32 nativeVirtualKey = 0;  // X11, Wayland: keysym as typed; Windows: virtual-key code
+    // X11: the core state mask, group in bits 13-14; Wayland: the xkb
+    // modifier mask (Shift in bit 0 as on X11), no group
+    quint32 nativeModifiers = 0;
+    // X11, Wayland: what the keyboard map puts on the key, whatever the
+    // modifiers: levels 1 and 2 of the event's group, then levels 1 and 2 of the
+    // first group. 0 where there is nothing (or no keyboard map could be read).
     std::array<quint32, 4> keymapKeysyms{};
-    enum class Platform { Other, X11, Windows } platform = Platform::Other;
+    enum class Platform { Other, X11, Wayland, Windows } platform = Platform::Other;
 };
 // The virtual-key code of the physical key, regardless of Shift, Ctrl and Caps
 // Lock (Shift+8 is still 56). Keypad digits give 96..105 only with Num Lock on.

@@ -16,6 +16,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "x11_connection.h"
+#include "xkb_keymap.h"
 
 namespace ostracalc::x11 {
 namespace {
@@ -92,22 +93,10 @@ KeymapCache* CacheFor(xcb_connection_t* connection) {
 
 }  // namespace
 
-std::array<quint32, 4> KeymapKeysyms(xkb_keymap* keymap, quint32 keycode, quint32 group) {
-    const auto symbol = [&](xkb_layout_index_t layout, xkb_level_index_t level) -> quint32 {
-        const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap, keycode);
-        if (layouts == 0) return 0;
-        const xkb_keysym_t* syms = nullptr;
-        const int count = xkb_keymap_key_get_syms_by_level(keymap, keycode, layout % layouts, level, &syms);
-        return count > 0 ? syms[0] : 0;
-    };
-    if (!keymap) return {};
-    return {symbol(group, 0), symbol(group, 1), symbol(0, 0), symbol(0, 1)};
-}
-
 std::array<quint32, 4> KeymapKeysyms(quint32 keycode, quint32 group) {
     xcb_connection_t* connection = Connection();
     if (!connection || !QCoreApplication::instance()) return {};
-    return KeymapKeysyms(CacheFor(connection)->Keymap(), keycode, group);
+    return xkb::KeymapKeysyms(CacheFor(connection)->Keymap(), keycode, group);
 }
 
 void RequestDetectableAutoRepeat() {

@@ -5,8 +5,6 @@
 #include <bitset>
 #include <optional>
 
-struct xkb_keymap;
-
 // What the key routing asks of the X server this program is connected to.
 // Off X11 (or built without xcb and xkbcommon) each answers that it knows
 // nothing, and asks nothing.
@@ -15,11 +13,6 @@ namespace ostracalc::x11 {
 // What the keyboard map puts on a key: levels 1 and 2 of `group`, then levels
 // 1 and 2 of the first group. Zeros when the map cannot be read.
 std::array<quint32, 4> KeymapKeysyms(quint32 keycode, quint32 group);
-
-#ifdef OSTRACALC_HAVE_XKB
-// The same lookup in a given keyboard map.
-std::array<quint32, 4> KeymapKeysyms(xkb_keymap* keymap, quint32 keycode, quint32 group);
-#endif
 
 // The keys that are down at this moment, by X keycode, as the X server
 // reports them (one round trip).
