@@ -19,7 +19,8 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev libgl-dev
   xvfb xauth xdotool x11-utils fluxbox iproute2 valgrind
-  libxkbcommon-x11-dev libxcb-xkb-dev
+  libxkbcommon-x11-dev libxcb-xkb-dev libwayland-dev
+  qt6-wayland sway wtype
   clang libclang-rt-dev clang-format
   desktop-file-utils appstream binutils-mingw-w64-x86-64
   dpkg-dev file
