@@ -24,9 +24,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # dpkg-shlibdeps names the packages of the libraries the executable links.
-# Qt loads its platform plugin (xcb on X11) at run time, which no linked
-# library reveals, so that package is named here; shlibdeps adds the rest.
+# Qt loads its platform plugin (xcb on X11, wayland on a Wayland session,
+# where the program runs natively) at run time, which no linked library
+# reveals, so those packages are named here; shlibdeps adds the rest.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland")
 
 include(CPack)

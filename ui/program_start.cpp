@@ -16,12 +16,16 @@ void PrepareEnvironment() {
     // compose table at the first key press.
     qputenv("QT_IM_MODULE", "none");
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // Keys are mapped to the physical key through the X keyboard map, and a
-    // held key is kept to one release by the X server's detectable auto-repeat.
-    // On a Wayland session with XWayland, run on X11 so both hold, unless the
-    // user chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    // On a Wayland session the window is the compositor's own client: drawn
+    // at the output's scale (XWayland scales an X window's pixels, blurred at
+    // 125 or 150 %), kept at its fixed size, keys named by the compositor's
+    // keyboard map. X11 where Wayland's platform plugin is missing or fails,
+    // and on an X11 session; a platform the user chose stands.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+        else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "xcb");
     }
 #endif
 }

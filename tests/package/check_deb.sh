@@ -44,8 +44,10 @@ depends_on() { printf '%s\n' "${names[@]}" | grep -qx "$1"; }
 for name in "${names[@]}"; do
   [[ $name != *-dev ]] || fail "Depends names a development package: $name"
 done
-# The X11 platform plugin, which Qt loads at run time and no import names.
+# The platform plugins, X11's and Wayland's, which Qt loads at run time and no
+# import names.
 depends_on qt6-qpa-plugins || fail "Depends lacks qt6-qpa-plugins: $depends"
+depends_on qt6-wayland || fail "Depends lacks qt6-wayland: $depends"
 # apt would install it here, whether or not it is installed already: every
 # dependency resolves (a simulation only).
 apt-get install --simulate --reinstall --no-install-recommends "$deb" >"$work/apt.log" 2>&1 &&

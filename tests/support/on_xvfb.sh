@@ -9,11 +9,14 @@
 
 # start_xvfb WORK [XVFB_OPTION...]: starts a private Xvfb, no TCP, with the
 # options given, its log in WORK/xvfb.log; returns once it takes connections,
-# with xvfb_pid its process and xvfb_display its display (":N"). The caller
-# ends it.
+# with xvfb_pid its process and xvfb_display its display (":N"), and
+# WAYLAND_DISPLAY unset. The caller ends it.
 start_xvfb() {
   local work=$1 i
   shift
+  # What runs after this belongs on this server, not on the Wayland session
+  # the caller may be in (the program prefers Wayland where it has both).
+  unset WAYLAND_DISPLAY
   : >"$work/display"
   Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!

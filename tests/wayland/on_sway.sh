@@ -12,12 +12,19 @@
 # folder. The program gets WAYLAND_DISPLAY, XDG_RUNTIME_DIR and SWAYSOCK, and
 # its standard output and exit status are passed on.
 #
-# Exits with 77 (CTest's skip) when sway or wtype is not installed.
+# With OSTRACALC_SWAY_XWAYLAND=1 the session has XWayland too, and the
+# program also gets its DISPLAY (to compare a program on X11 through XWayland).
+#
+# Exits with 77 (CTest's skip) when sway or wtype (or Xwayland, asked for) is
+# not installed.
 set -euo pipefail
 
 program=$1
 shift
-for tool in sway wtype swaymsg; do
+xwayland=${OSTRACALC_SWAY_XWAYLAND:-0}
+tools=(sway wtype swaymsg)
+[[ $xwayland == 0 ]] || tools+=(Xwayland)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || {
     echo "${0##*/}: $tool is not installed (tools/dev.sh installs it)" >&2
     exit 77
@@ -48,7 +55,7 @@ chmod 755 "$work/program"
 
 cat >"$work/sway.conf" <<CONF
 output HEADLESS-1 mode 1280x800 scale ${OSTRACALC_SWAY_SCALE:-1.5}
-xwayland disable
+xwayland $([[ $xwayland == 0 ]] && echo disable || echo enable)
 CONF
 chmod 644 "$work/sway.conf"
 
@@ -70,6 +77,19 @@ if [[ -z ${socket:-} || -z ${swaysock:-} ]]; then
   exit 1
 fi
 session_env+=(WAYLAND_DISPLAY="$socket" SWAYSOCK="$swaysock")
+if [[ $xwayland != 0 ]]; then
+  # sway picks the X display and tells only the programs it starts.
+  "${as_user[@]}" "${session_env[@]}" swaymsg exec "printenv DISPLAY >$work/display" >/dev/null
+  for ((i = 0; i < 100; ++i)); do
+    [[ -s $work/display ]] && break
+    sleep 0.05
+  done
+  [[ -s $work/display ]] || {
+    echo "${0##*/}: sway started no XWayland" >&2
+    exit 1
+  }
+  session_env+=(DISPLAY="$(<"$work/display")")
+fi
 
 # The seat's keyboard, plugged in for the whole run: without one, each wtype
 # would plug in a keyboard of its own and unplug it when it ends, and the

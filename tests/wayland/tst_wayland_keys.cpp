@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -131,8 +132,10 @@ private:
 };
 
 void TestWaylandKeys::initTestCase() {
-    QVERIFY2(QGuiApplication::platformName().startsWith("wayland"),
-             qPrintable("on " + QGuiApplication::platformName() + ", not natively on Wayland"));
+    // Natively, or on X11 through the compositor's XWayland, to compare.
+    const QString platform = QGuiApplication::platformName();
+    QVERIFY2(platform.startsWith("wayland") || (platform == "xcb" && qEnvironmentVariableIsSet("WAYLAND_DISPLAY")),
+             qPrintable("on " + platform + ", not on Wayland"));
     // As the program starts: its name on the desktop, its style.
     ostracalc::SetUpApplication();
 }
@@ -187,7 +190,10 @@ QJsonObject TestWaylandKeys::WindowNode() {
     QByteArray tree;
     if (!Run("swaymsg", {"-r", "-t", "get_tree"}, &tree)) return {};
     std::function<QJsonObject(const QJsonObject&)> find = [&](const QJsonObject& node) -> QJsonObject {
-        if (node.value("app_id").toString() == QStringLiteral(OSTRACALC_APP_ID)) return node;
+        // Natively by its app id, through XWayland by its X class.
+        if (node.value("app_id").toString() == QStringLiteral(OSTRACALC_APP_ID) ||
+            node.value("window_properties").toObject().value("class").toString() == qApp->applicationName())
+            return node;
         for (const char* children : {"nodes", "floating_nodes"}) {
             for (const QJsonValue& child : node.value(children).toArray()) {
                 const QJsonObject found = find(child.toObject());
@@ -205,14 +211,16 @@ QJsonObject TestWaylandKeys::WindowNode() {
 void TestWaylandKeys::windowAsTheCompositorSeesIt() {
     QJsonObject node;
     QTRY_VERIFY((node = WindowNode()).contains("window_rect"));
-    QCOMPARE(node.value("app_id").toString(), QStringLiteral(OSTRACALC_APP_ID));
+    if (QGuiApplication::platformName().startsWith("wayland"))
+        QCOMPARE(node.value("app_id").toString(), QStringLiteral(OSTRACALC_APP_ID));
     QCOMPARE(node.value("name").toString(), form_->windowTitle());
     QCOMPARE(node.value("type").toString(), QStringLiteral("floating_con"));
     const QJsonObject client = node.value("window_rect").toObject();
     QCOMPARE(client.value("width").toInt(), 485);
     QCOMPARE(client.value("height").toInt(), 288);
 
-    QVERIFY(Run("swaymsg", {QString("[app_id=\"%1\"]").arg(OSTRACALC_APP_ID), "resize", "set", "700", "500"}));
+    QVERIFY(Run("swaymsg", {QString("[title=\"^%1$\"]").arg(QRegularExpression::escape(form_->windowTitle())), "resize",
+                            "set", "700", "500"}));
     QTest::qWait(200);
     // The compositor may grow the frame; the window's own surface stays.
     const QJsonObject after = WindowNode().value("geometry").toObject();

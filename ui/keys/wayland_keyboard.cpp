@@ -56,8 +56,8 @@ private:
         if (self->seat_ || std::strcmp(interface, wl_seat_interface.name) != 0) return;
         // Version 4 brings the repeat settings, the last keyboard event this
         // listener has to take; nothing later is used.
-        self->seat_ = static_cast<wl_seat*>(
-            wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 4)));
+        self->seat_ =
+            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 4)));
         wl_seat_add_listener(self->seat_, &kSeatListener, self);
     }
     static void GlobalRemove(void*, wl_registry*, uint32_t) {}
@@ -123,7 +123,8 @@ KeymapListener* Listener() {
 }  // namespace
 
 std::array<quint32, 4> KeymapKeysyms(quint32 keycode, quint32 typedKeysym) {
-    if (!QCoreApplication::instance() || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return {};
+    if (!QCoreApplication::instance() || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return {};
     xkb_keymap* keymap = Listener()->CurrentKeymap();
     return xkb::KeymapKeysyms(keymap, keycode, xkb::LayoutTyping(keymap, keycode, typedKeysym));
 }
