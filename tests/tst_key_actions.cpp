@@ -17,34 +17,43 @@ void KeyActionsTest::keyAction_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("code");
 
-    QTest::newRow("Backspace") << int(VkBack) << int(KeyAction::Backspace) << 0;
-    QTest::newRow("Enter") << int(VkReturn) << int(KeyAction::Equals) << 0;
-    QTest::newRow("Escape") << int(VkEscape) << int(KeyAction::Clear) << 0;
-    QTest::newRow("0") << int('0') << int(KeyAction::Digit) << int('0');
-    QTest::newRow("9") << int('9') << int(KeyAction::Digit) << int('9');
-    QTest::newRow("A") << int('A') << int(KeyAction::Digit) << int('A');
-    QTest::newRow("F") << int('F') << int(KeyAction::Digit) << int('F');
-    QTest::newRow("keypad 0") << int(VkNumpad0) << int(KeyAction::Digit) << int('0');
-    QTest::newRow("keypad 1 (the code of 'a')") << VkNumpad0 + 1 << int(KeyAction::Digit) << int('1');
-    QTest::newRow("keypad 9") << int(VkNumpad9) << int(KeyAction::Digit) << int('9');
-    QTest::newRow("keypad *") << int(VkMultiply) << int(KeyAction::Operator) << int(OpMult);
-    QTest::newRow("keypad +") << int(VkAdd) << int(KeyAction::Operator) << int(OpPlus);
-    QTest::newRow("keypad -") << int(VkSubtract) << int(KeyAction::Operator) << int(OpMinus);
-    QTest::newRow("keypad /") << int(VkDivide) << int(KeyAction::Operator) << int(OpDiv);
-    QTest::newRow("unknown key") << 0 << int(KeyAction::None) << 0;
-    QTest::newRow("below 0 (/)") << int('/') << int(KeyAction::None) << 0;
-    QTest::newRow("above 9 (:)") << int(':') << int(KeyAction::None) << 0;
-    QTest::newRow("below A (@)") << int('@') << int(KeyAction::None) << 0;
-    QTest::newRow("G") << int('G') << int(KeyAction::None) << 0;
-    QTest::newRow("keypad separator") << int(VkSeparator) << int(KeyAction::None) << 0;
-    QTest::newRow("keypad decimal point") << int(VkDecimal) << int(KeyAction::None) << 0;
-    QTest::newRow("F1") << int(VkF1) << int(KeyAction::None) << 0;
-    QTest::newRow("keypad 5 without Num Lock") << int(VkClear) << int(KeyAction::None) << 0;
-    QTest::newRow("keypad 1 without Num Lock (End)") << int(VkEnd) << int(KeyAction::None) << 0;
-    QTest::newRow("Delete") << int(VkDelete) << int(KeyAction::None) << 0;
-    QTest::newRow("main +") << int(VkOemPlus) << int(KeyAction::None) << 0;
-    QTest::newRow("main -") << int(VkOemMinus) << int(KeyAction::None) << 0;
-    QTest::newRow("main /") << int(VkOem2) << int(KeyAction::None) << 0;
+    struct Row {
+        const char* name;
+        int virtualKey;
+        KeyAction::Kind kind;
+        int code;
+    };
+    static const Row rows[] = {
+        {"Backspace", VkBack, KeyAction::Backspace, 0},
+        {"Enter", VkReturn, KeyAction::Equals, 0},
+        {"Escape", VkEscape, KeyAction::Clear, 0},
+        {"0", '0', KeyAction::Digit, '0'},
+        {"9", '9', KeyAction::Digit, '9'},
+        {"A", 'A', KeyAction::Digit, 'A'},
+        {"F", 'F', KeyAction::Digit, 'F'},
+        {"keypad 0", VkNumpad0, KeyAction::Digit, '0'},
+        {"keypad 1 (the code of 'a')", VkNumpad0 + 1, KeyAction::Digit, '1'},
+        {"keypad 9", VkNumpad9, KeyAction::Digit, '9'},
+        {"keypad *", VkMultiply, KeyAction::Operator, OpMult},
+        {"keypad +", VkAdd, KeyAction::Operator, OpPlus},
+        {"keypad -", VkSubtract, KeyAction::Operator, OpMinus},
+        {"keypad /", VkDivide, KeyAction::Operator, OpDiv},
+        {"unknown key", 0, KeyAction::None, 0},
+        {"below 0 (/)", '/', KeyAction::None, 0},
+        {"above 9 (:)", ':', KeyAction::None, 0},
+        {"below A (@)", '@', KeyAction::None, 0},
+        {"G", 'G', KeyAction::None, 0},
+        {"keypad separator", VkSeparator, KeyAction::None, 0},
+        {"keypad decimal point", VkDecimal, KeyAction::None, 0},
+        {"F1", VkF1, KeyAction::None, 0},
+        {"keypad 5 without Num Lock", VkClear, KeyAction::None, 0},
+        {"keypad 1 without Num Lock (End)", VkEnd, KeyAction::None, 0},
+        {"Delete", VkDelete, KeyAction::None, 0},
+        {"main +", VkOemPlus, KeyAction::None, 0},
+        {"main -", VkOemMinus, KeyAction::None, 0},
+        {"main /", VkOem2, KeyAction::None, 0},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.virtualKey << int(row.kind) << row.code;
 }
 
 void KeyActionsTest::keyAction() {

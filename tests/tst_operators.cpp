@@ -111,28 +111,39 @@ void OperatorsTest::arithmetic_data() {
     QTest::addColumn<qint64>("stored");
     QTest::addColumn<qint64>("current");
     QTest::addColumn<qint64>("result");
-    QTest::newRow("+ wraps past INT64_MAX") << int(OpPlus) << kMax << qint64(1) << kMin;
-    QTest::newRow("0 - 1") << int(OpMinus) << qint64(0) << qint64(1) << qint64(-1);
-    QTest::newRow("- wraps past INT64_MIN") << int(OpMinus) << kMin << qint64(1) << kMax;
-    QTest::newRow("* drops the high bits") << int(OpMult) << qint64(4294967296) << qint64(4294967296) << qint64(0);
-    QTest::newRow("65535 * 65535") << int(OpMult) << qint64(65535) << qint64(65535) << qint64(4294836225);
-    QTest::newRow("-1 * -1") << int(OpMult) << qint64(-1) << qint64(-1) << qint64(1);
-    QTest::newRow("100 / 7") << int(OpDiv) << qint64(100) << qint64(7) << qint64(14);
-    QTest::newRow("100 % 7") << int(OpMod) << qint64(100) << qint64(7) << qint64(2);
-    QTest::newRow("-7 / 2") << int(OpDiv) << qint64(-7) << qint64(2) << qint64(-3);
-    QTest::newRow("-7 % 2") << int(OpMod) << qint64(-7) << qint64(2) << qint64(-1);
-    QTest::newRow("7 / -2") << int(OpDiv) << qint64(7) << qint64(-2) << qint64(-3);
-    QTest::newRow("7 % -2") << int(OpMod) << qint64(7) << qint64(-2) << qint64(1);
-    QTest::newRow("-7 / -2") << int(OpDiv) << qint64(-7) << qint64(-2) << qint64(3);
-    QTest::newRow("-7 % -2") << int(OpMod) << qint64(-7) << qint64(-2) << qint64(-1);
-    QTest::newRow("INT64_MIN / -1 wraps to itself") << int(OpDiv) << kMin << qint64(-1) << kMin;
-    QTest::newRow("INT64_MIN % -1") << int(OpMod) << kMin << qint64(-1) << qint64(0);
-    QTest::newRow("AND") << int(OpAnd) << qint64(61680) << qint64(65280) << qint64(61440);
-    QTest::newRow("OR") << int(OpOr) << qint64(61680) << qint64(65280) << qint64(65520);
-    QTest::newRow("XOR") << int(OpXor) << qint64(61680) << qint64(65280) << qint64(4080);
-    // Bitwise operators work on all 64 bits.
-    QTest::newRow("AND of negatives") << int(OpAnd) << qint64(-2) << kMin + 1 << kMin;
-    QTest::newRow("XOR reaching the top bit") << int(OpXor) << kMax << qint64(-1) << kMin;
+
+    struct Row {
+        const char* name;
+        Operator op;
+        qint64 stored;
+        qint64 current;
+        qint64 result;
+    };
+    static const Row rows[] = {
+        {"+ wraps past INT64_MAX", OpPlus, kMax, 1, kMin},
+        {"0 - 1", OpMinus, 0, 1, -1},
+        {"- wraps past INT64_MIN", OpMinus, kMin, 1, kMax},
+        {"* drops the high bits", OpMult, 4294967296, 4294967296, 0},
+        {"65535 * 65535", OpMult, 65535, 65535, 4294836225},
+        {"-1 * -1", OpMult, -1, -1, 1},
+        {"100 / 7", OpDiv, 100, 7, 14},
+        {"100 % 7", OpMod, 100, 7, 2},
+        {"-7 / 2", OpDiv, -7, 2, -3},
+        {"-7 % 2", OpMod, -7, 2, -1},
+        {"7 / -2", OpDiv, 7, -2, -3},
+        {"7 % -2", OpMod, 7, -2, 1},
+        {"-7 / -2", OpDiv, -7, -2, 3},
+        {"-7 % -2", OpMod, -7, -2, -1},
+        {"INT64_MIN / -1 wraps to itself", OpDiv, kMin, -1, kMin},
+        {"INT64_MIN % -1", OpMod, kMin, -1, 0},
+        {"AND", OpAnd, 61680, 65280, 61440},
+        {"OR", OpOr, 61680, 65280, 65520},
+        {"XOR", OpXor, 61680, 65280, 4080},
+        // Bitwise operators work on all 64 bits.
+        {"AND of negatives", OpAnd, -2, kMin + 1, kMin},
+        {"XOR reaching the top bit", OpXor, kMax, -1, kMin},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << int(row.op) << row.stored << row.current << row.result;
 }
 
 void OperatorsTest::arithmetic() {
@@ -152,37 +163,42 @@ void OperatorsTest::rotation_data() {
     QTest::addColumn<qint64>("stored");
     QTest::addColumn<qint64>("current");
     QTest::addColumn<QString>("hex");
-    QTest::newRow("Byte ROL 96 by 3") << int(Byte) << int(OpRol) << qint64(0x96) << qint64(3) << "B4";
-    QTest::newRow("Byte ROR 1 by 1") << int(Byte) << int(OpRor) << qint64(0x1) << qint64(1) << "80";
-    QTest::newRow("Byte ROL 81 by 9 acts as 1") << int(Byte) << int(OpRol) << qint64(0x81) << qint64(9) << "3";
-    QTest::newRow("Byte ROR 100 by 0 cuts to 8 bits") << int(Byte) << int(OpRor) << qint64(0x100) << qint64(0) << "0";
-    QTest::newRow("Word ROL 8001 by 4") << int(Word) << int(OpRol) << qint64(0x8001) << qint64(4) << "18";
-    QTest::newRow("Word ROR 1234 by 20 acts as 4") << int(Word) << int(OpRor) << qint64(0x1234) << qint64(20) << "4123";
-    QTest::newRow("Word ROL 1 by 65535 acts as 15") << int(Word) << int(OpRol) << qint64(1) << qint64(65535) << "8000";
-    QTest::newRow("Word ROL -1 by 1") << int(Word) << int(OpRol) << qint64(-1) << qint64(1) << "FFFF";
-    QTest::newRow("DWord ROR 1 by 1") << int(DWord) << int(OpRor) << qint64(1) << qint64(1) << "80000000";
-    QTest::newRow("DWord ROL 80000001 by 33 acts as 1")
-        << int(DWord) << int(OpRol) << qint64(0x80000001) << qint64(33) << "3";
-    QTest::newRow("DWord ROR 123456789 by 0")
-        << int(DWord) << int(OpRor) << qint64(0x123456789) << qint64(0) << "23456789";
-    QTest::newRow("Byte ROL 1 by -1 acts as 7") << int(Byte) << int(OpRol) << qint64(1) << qint64(-1) << "80";
-    QTest::newRow("DWord ROR 1 by -1 acts as 31") << int(DWord) << int(OpRor) << qint64(1) << qint64(-1) << "2";
-    // QWord rotates all 64 bits by the count's low 6 bits.
-    QTest::newRow("QWord ROL 100000000 by 1")
-        << int(QWord) << int(OpRol) << qint64(4294967296) << qint64(1) << "200000000";
-    QTest::newRow("QWord ROR 1 by 1") << int(QWord) << int(OpRor) << qint64(1) << qint64(1) << "8000000000000000";
-    QTest::newRow("QWord ROL 8000000000000001 by 65 acts as 1")
-        << int(QWord) << int(OpRol) << kMin + 1 << qint64(65) << "3";
-    QTest::newRow("QWord ROL 1 by -1 acts as 63")
-        << int(QWord) << int(OpRol) << qint64(1) << qint64(-1) << "8000000000000000";
-    QTest::newRow("QWord ROR by 0 keeps all bits")
-        << int(QWord) << int(OpRor) << qint64(0x123456789ABCDEF0) << qint64(0) << "123456789ABCDEF0";
-    QTest::newRow("QWord ROR by 256 acts as 0")
-        << int(QWord) << int(OpRor) << qint64(-2) << qint64(256) << "FFFFFFFFFFFFFFFE";
-    QTest::newRow("QWord ROL by 32 swaps the halves")
-        << int(QWord) << int(OpRol) << qint64(0x0000000100000002) << qint64(32) << "200000001";
-    // No size selected: the rotation leaves the second operand as it is.
-    QTest::newRow("no data size") << -1 << int(OpRol) << qint64(9) << qint64(2) << "2";
+
+    struct Row {
+        const char* name;
+        int size;
+        Operator op;
+        qint64 stored;
+        qint64 current;
+        const char* hex;
+    };
+    static const Row rows[] = {
+        {"Byte ROL 96 by 3", Byte, OpRol, 0x96, 3, "B4"},
+        {"Byte ROR 1 by 1", Byte, OpRor, 0x1, 1, "80"},
+        {"Byte ROL 81 by 9 acts as 1", Byte, OpRol, 0x81, 9, "3"},
+        {"Byte ROR 100 by 0 cuts to 8 bits", Byte, OpRor, 0x100, 0, "0"},
+        {"Word ROL 8001 by 4", Word, OpRol, 0x8001, 4, "18"},
+        {"Word ROR 1234 by 20 acts as 4", Word, OpRor, 0x1234, 20, "4123"},
+        {"Word ROL 1 by 65535 acts as 15", Word, OpRol, 1, 65535, "8000"},
+        {"Word ROL -1 by 1", Word, OpRol, -1, 1, "FFFF"},
+        {"DWord ROR 1 by 1", DWord, OpRor, 1, 1, "80000000"},
+        {"DWord ROL 80000001 by 33 acts as 1", DWord, OpRol, 0x80000001, 33, "3"},
+        {"DWord ROR 123456789 by 0", DWord, OpRor, 0x123456789, 0, "23456789"},
+        {"Byte ROL 1 by -1 acts as 7", Byte, OpRol, 1, -1, "80"},
+        {"DWord ROR 1 by -1 acts as 31", DWord, OpRor, 1, -1, "2"},
+        // QWord rotates all 64 bits by the count's low 6 bits.
+        {"QWord ROL 100000000 by 1", QWord, OpRol, 4294967296, 1, "200000000"},
+        {"QWord ROR 1 by 1", QWord, OpRor, 1, 1, "8000000000000000"},
+        {"QWord ROL 8000000000000001 by 65 acts as 1", QWord, OpRol, kMin + 1, 65, "3"},
+        {"QWord ROL 1 by -1 acts as 63", QWord, OpRol, 1, -1, "8000000000000000"},
+        {"QWord ROR by 0 keeps all bits", QWord, OpRor, 0x123456789ABCDEF0, 0, "123456789ABCDEF0"},
+        {"QWord ROR by 256 acts as 0", QWord, OpRor, -2, 256, "FFFFFFFFFFFFFFFE"},
+        {"QWord ROL by 32 swaps the halves", QWord, OpRol, 0x0000000100000002, 32, "200000001"},
+        // No size selected: the rotation leaves the second operand as it is.
+        {"no data size", -1, OpRol, 9, 2, "2"},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << row.size << int(row.op) << row.stored << row.current << QString(row.hex);
 }
 
 void OperatorsTest::rotation() {
@@ -199,46 +215,58 @@ void OperatorsTest::rotationRoutines_data() {
     QTest::addColumn<quint32>("value");
     QTest::addColumn<int>("count");
     QTest::addColumn<quint32>("rotated");
+
     // Each pattern has its top and bottom bits set and reads differently after
     // every rotation by 1: a bit dropped at either end, or a rotation the wrong
     // way, changes the result. Counts of 0 and the width change nothing; the
     // width + 1 and 255 act as 1 and the width - 1.
-    QTest::newRow("RorByte B1 by 0") << "RorByte" << 0xB1u << 0 << 0xB1u;
-    QTest::newRow("RorByte B1 by 1") << "RorByte" << 0xB1u << 1 << 0xD8u;
-    QTest::newRow("RorByte B1 by 7") << "RorByte" << 0xB1u << 7 << 0x63u;
-    QTest::newRow("RorByte B1 by 8") << "RorByte" << 0xB1u << 8 << 0xB1u;
-    QTest::newRow("RorByte B1 by 9") << "RorByte" << 0xB1u << 9 << 0xD8u;
-    QTest::newRow("RorByte B1 by 255") << "RorByte" << 0xB1u << 255 << 0x63u;
-    QTest::newRow("RolByte B1 by 0") << "RolByte" << 0xB1u << 0 << 0xB1u;
-    QTest::newRow("RolByte B1 by 1") << "RolByte" << 0xB1u << 1 << 0x63u;
-    QTest::newRow("RolByte B1 by 7") << "RolByte" << 0xB1u << 7 << 0xD8u;
-    QTest::newRow("RolByte B1 by 8") << "RolByte" << 0xB1u << 8 << 0xB1u;
-    QTest::newRow("RolByte B1 by 9") << "RolByte" << 0xB1u << 9 << 0x63u;
-    QTest::newRow("RolByte B1 by 255") << "RolByte" << 0xB1u << 255 << 0xD8u;
-    QTest::newRow("RorWord C0A1 by 0") << "RorWord" << 0xC0A1u << 0 << 0xC0A1u;
-    QTest::newRow("RorWord C0A1 by 1") << "RorWord" << 0xC0A1u << 1 << 0xE050u;
-    QTest::newRow("RorWord C0A1 by 15") << "RorWord" << 0xC0A1u << 15 << 0x8143u;
-    QTest::newRow("RorWord C0A1 by 16") << "RorWord" << 0xC0A1u << 16 << 0xC0A1u;
-    QTest::newRow("RorWord C0A1 by 17") << "RorWord" << 0xC0A1u << 17 << 0xE050u;
-    QTest::newRow("RorWord C0A1 by 255") << "RorWord" << 0xC0A1u << 255 << 0x8143u;
-    QTest::newRow("RolWord C0A1 by 0") << "RolWord" << 0xC0A1u << 0 << 0xC0A1u;
-    QTest::newRow("RolWord C0A1 by 1") << "RolWord" << 0xC0A1u << 1 << 0x8143u;
-    QTest::newRow("RolWord C0A1 by 15") << "RolWord" << 0xC0A1u << 15 << 0xE050u;
-    QTest::newRow("RolWord C0A1 by 16") << "RolWord" << 0xC0A1u << 16 << 0xC0A1u;
-    QTest::newRow("RolWord C0A1 by 17") << "RolWord" << 0xC0A1u << 17 << 0x8143u;
-    QTest::newRow("RolWord C0A1 by 255") << "RolWord" << 0xC0A1u << 255 << 0xE050u;
-    QTest::newRow("RorDWord 9A3C0F61 by 0") << "RorDWord" << 0x9A3C0F61u << 0 << 0x9A3C0F61u;
-    QTest::newRow("RorDWord 9A3C0F61 by 1") << "RorDWord" << 0x9A3C0F61u << 1 << 0xCD1E07B0u;
-    QTest::newRow("RorDWord 9A3C0F61 by 31") << "RorDWord" << 0x9A3C0F61u << 31 << 0x34781EC3u;
-    QTest::newRow("RorDWord 9A3C0F61 by 32") << "RorDWord" << 0x9A3C0F61u << 32 << 0x9A3C0F61u;
-    QTest::newRow("RorDWord 9A3C0F61 by 33") << "RorDWord" << 0x9A3C0F61u << 33 << 0xCD1E07B0u;
-    QTest::newRow("RorDWord 9A3C0F61 by 255") << "RorDWord" << 0x9A3C0F61u << 255 << 0x34781EC3u;
-    QTest::newRow("RolDWord 9A3C0F61 by 0") << "RolDWord" << 0x9A3C0F61u << 0 << 0x9A3C0F61u;
-    QTest::newRow("RolDWord 9A3C0F61 by 1") << "RolDWord" << 0x9A3C0F61u << 1 << 0x34781EC3u;
-    QTest::newRow("RolDWord 9A3C0F61 by 31") << "RolDWord" << 0x9A3C0F61u << 31 << 0xCD1E07B0u;
-    QTest::newRow("RolDWord 9A3C0F61 by 32") << "RolDWord" << 0x9A3C0F61u << 32 << 0x9A3C0F61u;
-    QTest::newRow("RolDWord 9A3C0F61 by 33") << "RolDWord" << 0x9A3C0F61u << 33 << 0x34781EC3u;
-    QTest::newRow("RolDWord 9A3C0F61 by 255") << "RolDWord" << 0x9A3C0F61u << 255 << 0xCD1E07B0u;
+    struct Row {
+        const char* name;
+        const char* routine;
+        quint32 value;
+        int count;
+        quint32 rotated;
+    };
+    static const Row rows[] = {
+        {"RorByte B1 by 0", "RorByte", 0xB1u, 0, 0xB1u},
+        {"RorByte B1 by 1", "RorByte", 0xB1u, 1, 0xD8u},
+        {"RorByte B1 by 7", "RorByte", 0xB1u, 7, 0x63u},
+        {"RorByte B1 by 8", "RorByte", 0xB1u, 8, 0xB1u},
+        {"RorByte B1 by 9", "RorByte", 0xB1u, 9, 0xD8u},
+        {"RorByte B1 by 255", "RorByte", 0xB1u, 255, 0x63u},
+        {"RolByte B1 by 0", "RolByte", 0xB1u, 0, 0xB1u},
+        {"RolByte B1 by 1", "RolByte", 0xB1u, 1, 0x63u},
+        {"RolByte B1 by 7", "RolByte", 0xB1u, 7, 0xD8u},
+        {"RolByte B1 by 8", "RolByte", 0xB1u, 8, 0xB1u},
+        {"RolByte B1 by 9", "RolByte", 0xB1u, 9, 0x63u},
+        {"RolByte B1 by 255", "RolByte", 0xB1u, 255, 0xD8u},
+        {"RorWord C0A1 by 0", "RorWord", 0xC0A1u, 0, 0xC0A1u},
+        {"RorWord C0A1 by 1", "RorWord", 0xC0A1u, 1, 0xE050u},
+        {"RorWord C0A1 by 15", "RorWord", 0xC0A1u, 15, 0x8143u},
+        {"RorWord C0A1 by 16", "RorWord", 0xC0A1u, 16, 0xC0A1u},
+        {"RorWord C0A1 by 17", "RorWord", 0xC0A1u, 17, 0xE050u},
+        {"RorWord C0A1 by 255", "RorWord", 0xC0A1u, 255, 0x8143u},
+        {"RolWord C0A1 by 0", "RolWord", 0xC0A1u, 0, 0xC0A1u},
+        {"RolWord C0A1 by 1", "RolWord", 0xC0A1u, 1, 0x8143u},
+        {"RolWord C0A1 by 15", "RolWord", 0xC0A1u, 15, 0xE050u},
+        {"RolWord C0A1 by 16", "RolWord", 0xC0A1u, 16, 0xC0A1u},
+        {"RolWord C0A1 by 17", "RolWord", 0xC0A1u, 17, 0x8143u},
+        {"RolWord C0A1 by 255", "RolWord", 0xC0A1u, 255, 0xE050u},
+        {"RorDWord 9A3C0F61 by 0", "RorDWord", 0x9A3C0F61u, 0, 0x9A3C0F61u},
+        {"RorDWord 9A3C0F61 by 1", "RorDWord", 0x9A3C0F61u, 1, 0xCD1E07B0u},
+        {"RorDWord 9A3C0F61 by 31", "RorDWord", 0x9A3C0F61u, 31, 0x34781EC3u},
+        {"RorDWord 9A3C0F61 by 32", "RorDWord", 0x9A3C0F61u, 32, 0x9A3C0F61u},
+        {"RorDWord 9A3C0F61 by 33", "RorDWord", 0x9A3C0F61u, 33, 0xCD1E07B0u},
+        {"RorDWord 9A3C0F61 by 255", "RorDWord", 0x9A3C0F61u, 255, 0x34781EC3u},
+        {"RolDWord 9A3C0F61 by 0", "RolDWord", 0x9A3C0F61u, 0, 0x9A3C0F61u},
+        {"RolDWord 9A3C0F61 by 1", "RolDWord", 0x9A3C0F61u, 1, 0x34781EC3u},
+        {"RolDWord 9A3C0F61 by 31", "RolDWord", 0x9A3C0F61u, 31, 0xCD1E07B0u},
+        {"RolDWord 9A3C0F61 by 32", "RolDWord", 0x9A3C0F61u, 32, 0x9A3C0F61u},
+        {"RolDWord 9A3C0F61 by 33", "RolDWord", 0x9A3C0F61u, 33, 0x34781EC3u},
+        {"RolDWord 9A3C0F61 by 255", "RolDWord", 0x9A3C0F61u, 255, 0xCD1E07B0u},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << QString(row.routine) << row.value << row.count << row.rotated;
 }
 
 void OperatorsTest::rotationRoutines() {

@@ -21,13 +21,26 @@ void RadioIndexTest::set_data() {
     QTest::addColumn<int>("selected");
     QTest::addColumn<bool>("changed");
     QTest::addColumn<int>("clicks");
-    QTest::newRow("a new item runs the click once") << 2 << 0 << 0 << true << 1;
-    QTest::newRow("the selected item runs nothing") << 2 << 2 << 2 << false << 0;
-    QTest::newRow("above the last clamps to the last") << 0 << 9 << 3 << true << 1;
-    QTest::newRow("above the last when the last is selected") << 3 << 4 << 3 << false << 0;
-    QTest::newRow("below -1 clamps to -1, no item marked") << 2 << -5 << -1 << true << 0;
-    QTest::newRow("-1 again runs nothing") << -1 << -1 << -1 << false << 0;
-    QTest::newRow("from no selection to an item") << -1 << 1 << 1 << true << 1;
+
+    struct Row {
+        const char* name;
+        int initial;
+        int requested;
+        int selected;
+        bool changed;
+        int clicks;
+    };
+    static const Row rows[] = {
+        {"a new item runs the click once", 2, 0, 0, true, 1},
+        {"the selected item runs nothing", 2, 2, 2, false, 0},
+        {"above the last clamps to the last", 0, 9, 3, true, 1},
+        {"above the last when the last is selected", 3, 4, 3, false, 0},
+        {"below -1 clamps to -1, no item marked", 2, -5, -1, true, 0},
+        {"-1 again runs nothing", -1, -1, -1, false, 0},
+        {"from no selection to an item", -1, 1, 1, true, 1},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << row.initial << row.requested << row.selected << row.changed << row.clicks;
 }
 
 void RadioIndexTest::set() {

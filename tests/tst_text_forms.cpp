@@ -43,58 +43,36 @@ void TextFormsTest::formsOfValue_data() {
     QTest::addColumn<QString>("olp");
     QTest::addColumn<QString>("hex");
     QTest::addColumn<QString>("dec");
-    QTest::newRow("0") << qint64(0) << "00000"
-                       << "0"
-                       << "0";
-    QTest::newRow("291") << qint64(291) << "00123"
-                         << "123"
-                         << "291";
-    QTest::newRow("1024") << qint64(1024) << "01000"
-                          << "400"
-                          << "1024";
-    QTest::newRow("4660") << qint64(4660) << "04234"
-                          << "1234"
-                          << "4660";
-    QTest::newRow("12345") << qint64(12345) << "14039"
-                           << "3039"
-                           << "12345";
-    QTest::newRow("32768") << qint64(32768) << "40000"
-                           << "8000"
-                           << "32768";
-    QTest::newRow("43981") << qint64(43981) << "523CD"
-                           << "ABCD"
-                           << "43981";
-    QTest::newRow("65535") << qint64(65535) << "773FF"
-                           << "FFFF"
-                           << "65535";
-    QTest::newRow("65536 shows its low 16 bits in Olp") << qint64(65536) << "00000"
-                                                        << "10000"
-                                                        << "65536";
-    QTest::newRow("-1") << qint64(-1) << "773FF"
-                        << "FFFFFFFFFFFFFFFF"
-                        << "-1";
-    QTest::newRow("-256") << qint64(-256) << "77300"
-                          << "FFFFFFFFFFFFFF00"
-                          << "-256";
-    // The 64-bit extremes and their neighbours.
-    QTest::newRow("INT64_MIN") << kMin << "00000"
-                               << "8000000000000000"
-                               << "-9223372036854775808";
-    QTest::newRow("INT64_MIN + 1") << kMin + 1 << "00001"
-                                   << "8000000000000001"
-                                   << "-9223372036854775807";
-    QTest::newRow("INT64_MAX") << kMax << "773FF"
-                               << "7FFFFFFFFFFFFFFF"
-                               << "9223372036854775807";
-    QTest::newRow("INT32_MIN") << qint64(INT32_MIN) << "00000"
-                               << "FFFFFFFF80000000"
-                               << "-2147483648";
-    QTest::newRow("UINT32_MAX") << qint64(UINT32_MAX) << "773FF"
-                                << "FFFFFFFF"
-                                << "4294967295";
-    QTest::newRow("-10") << qint64(-10) << "773F6"
-                         << "FFFFFFFFFFFFFFF6"
-                         << "-10";
+
+    struct Row {
+        const char* name;
+        qint64 value;
+        const char* olp;
+        const char* hex;
+        const char* dec;
+    };
+    static const Row rows[] = {
+        {"0", 0, "00000", "0", "0"},
+        {"291", 291, "00123", "123", "291"},
+        {"1024", 1024, "01000", "400", "1024"},
+        {"4660", 4660, "04234", "1234", "4660"},
+        {"12345", 12345, "14039", "3039", "12345"},
+        {"32768", 32768, "40000", "8000", "32768"},
+        {"43981", 43981, "523CD", "ABCD", "43981"},
+        {"65535", 65535, "773FF", "FFFF", "65535"},
+        {"65536 shows its low 16 bits in Olp", 65536, "00000", "10000", "65536"},
+        {"-1", -1, "773FF", "FFFFFFFFFFFFFFFF", "-1"},
+        {"-256", -256, "77300", "FFFFFFFFFFFFFF00", "-256"},
+        // The 64-bit extremes and their neighbours.
+        {"INT64_MIN", kMin, "00000", "8000000000000000", "-9223372036854775808"},
+        {"INT64_MIN + 1", kMin + 1, "00001", "8000000000000001", "-9223372036854775807"},
+        {"INT64_MAX", kMax, "773FF", "7FFFFFFFFFFFFFFF", "9223372036854775807"},
+        {"INT32_MIN", INT32_MIN, "00000", "FFFFFFFF80000000", "-2147483648"},
+        {"UINT32_MAX", UINT32_MAX, "773FF", "FFFFFFFF", "4294967295"},
+        {"-10", -10, "773F6", "FFFFFFFFFFFFFFF6", "-10"},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << row.value << QString(row.olp) << QString(row.hex) << QString(row.dec);
 }
 
 void TextFormsTest::formsOfValue() {
@@ -111,21 +89,30 @@ void TextFormsTest::binForm_data() {
     QTest::addColumn<qint64>("value");
     QTest::addColumn<int>("bitCount");
     QTest::addColumn<QString>("bin");
-    QTest::newRow("-1, 64 bits") << qint64(-1) << 64 << Repeat('1', 64);
-    QTest::newRow("-1, 32 bits") << qint64(-1) << 32 << Repeat('1', 32);
-    QTest::newRow("-1, 16 bits") << qint64(-1) << 16 << Repeat('1', 16);
-    QTest::newRow("-1, 8 bits") << qint64(-1) << 8 << Repeat('1', 8);
-    QTest::newRow("256, 8 bits hides bit 8") << qint64(256) << 8 << Repeat('0', 8);
-    QTest::newRow("511, 8 bits") << qint64(511) << 8 << Repeat('1', 8);
-    QTest::newRow("5, 16 bits") << qint64(5) << 16 << "0000000000000101";
-    QTest::newRow("4294967299, 32 bits hides bit 32") << qint64(4294967299) << 32 << Repeat('0', 30) + "11";
-    QTest::newRow("4294967299, 64 bits") << qint64(4294967299) << 64 << Repeat('0', 31) + "1" + Repeat('0', 30) + "11";
-    QTest::newRow("INT64_MIN, 64 bits") << kMin << 64 << "1" + Repeat('0', 63);
-    QTest::newRow("INT64_MAX, 64 bits") << kMax << 64 << "0" + Repeat('1', 63);
-    QTest::newRow("INT64_MIN, 32 bits") << kMin << 32 << Repeat('0', 32);
-    QTest::newRow("0, 64 bits") << qint64(0) << 64 << Repeat('0', 64);
-    QTest::newRow("high and low halves in order")
-        << qint64(0x0000000100000002) << 64 << Repeat('0', 31) + "1" + Repeat('0', 30) + "10";
+
+    struct Row {
+        const char* name;
+        qint64 value;
+        int bitCount;
+        QString bin;
+    };
+    const Row rows[] = {
+        {"-1, 64 bits", -1, 64, Repeat('1', 64)},
+        {"-1, 32 bits", -1, 32, Repeat('1', 32)},
+        {"-1, 16 bits", -1, 16, Repeat('1', 16)},
+        {"-1, 8 bits", -1, 8, Repeat('1', 8)},
+        {"256, 8 bits hides bit 8", 256, 8, Repeat('0', 8)},
+        {"511, 8 bits", 511, 8, Repeat('1', 8)},
+        {"5, 16 bits", 5, 16, "0000000000000101"},
+        {"4294967299, 32 bits hides bit 32", 4294967299, 32, Repeat('0', 30) + "11"},
+        {"4294967299, 64 bits", 4294967299, 64, Repeat('0', 31) + "1" + Repeat('0', 30) + "11"},
+        {"INT64_MIN, 64 bits", kMin, 64, "1" + Repeat('0', 63)},
+        {"INT64_MAX, 64 bits", kMax, 64, "0" + Repeat('1', 63)},
+        {"INT64_MIN, 32 bits", kMin, 32, Repeat('0', 32)},
+        {"0, 64 bits", 0, 64, Repeat('0', 64)},
+        {"high and low halves in order", 0x0000000100000002, 64, Repeat('0', 31) + "1" + Repeat('0', 30) + "10"},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.value << row.bitCount << row.bin;
 }
 
 void TextFormsTest::binForm() {
@@ -146,19 +133,31 @@ void TextFormsTest::parseOlp_data() {
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("low16");
     QTest::addColumn<QString>("olpOfLow16");
-    QTest::newRow("empty") << "" << 0 << 0 << "00000";
-    QTest::newRow("12") << "12" << 18 << 18 << "00012";
-    QTest::newRow("1234") << "1234" << 1588 << 1588 << "01234";
-    QTest::newRow("12345") << "12345" << 11077 << 11077 << "12345";
-    QTest::newRow("90000 runs over into bit 16") << "90000" << 73728 << 8192 << "10000";
-    QTest::newRow("00F00") << "00F00" << 3840 << 3840 << "03300";
-    QTest::newRow("77777") << "77777" << 66423 << 887 << "00377";
-    QTest::newRow("FFFFF is the largest") << "FFFFF" << 142335 << 11263 << "123FF";
-    QTest::newRow("1A2B3C4D reads only B3C4D") << "1A2B3C4D" << 96333 << 30797 << "3604D";
-    // Characters other than "0".."9" and "A".."F" are dropped and take no position.
-    QTest::newRow("lower case dropped") << "ab12" << 18 << 18 << "00012";
-    QTest::newRow("separators dropped") << "1-2 3.4:5" << 11077 << 11077 << "12345";
-    QTest::newRow("nothing readable") << "xyz" << 0 << 0 << "00000";
+
+    struct Row {
+        const char* name;
+        const char* text;
+        int result;
+        int low16;
+        const char* olpOfLow16;
+    };
+    static const Row rows[] = {
+        {"empty", "", 0, 0, "00000"},
+        {"12", "12", 18, 18, "00012"},
+        {"1234", "1234", 1588, 1588, "01234"},
+        {"12345", "12345", 11077, 11077, "12345"},
+        {"90000 runs over into bit 16", "90000", 73728, 8192, "10000"},
+        {"00F00", "00F00", 3840, 3840, "03300"},
+        {"77777", "77777", 66423, 887, "00377"},
+        {"FFFFF is the largest", "FFFFF", 142335, 11263, "123FF"},
+        {"1A2B3C4D reads only B3C4D", "1A2B3C4D", 96333, 30797, "3604D"},
+        // Characters other than "0".."9" and "A".."F" are dropped and take no position.
+        {"lower case dropped", "ab12", 18, 18, "00012"},
+        {"separators dropped", "1-2 3.4:5", 11077, 11077, "12345"},
+        {"nothing readable", "xyz", 0, 0, "00000"},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << QString(row.text) << row.result << row.low16 << QString(row.olpOfLow16);
 }
 
 void TextFormsTest::parseOlp() {
@@ -188,22 +187,28 @@ void TextFormsTest::olpRoundTripsEveryWord() {
 void TextFormsTest::parseBin_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<qint64>("value");
-    QTest::newRow("empty") << QByteArray("") << qint64(0);
-    QTest::newRow("blanks around are trimmed") << QByteArray("  101 ") << qint64(5);
-    QTest::newRow("control characters around are trimmed") << QByteArray("\t\r\n11\x01\x1f") << qint64(3);
-    QTest::newRow("only blanks") << QByteArray(" \t ") << qint64(0);
-    QTest::newRow("other characters count as 0") << QByteArray("1x1") << qint64(5);
-    QTest::newRow("inner blank counts as 0") << QByteArray("1 1") << qint64(5);
-    QTest::newRow("a character above 127 is not trimmed") << QByteArray("1\xa0") << qint64(2);
-    QTest::newRow("a leading character above 127 counts as 0") << QByteArray(
-                                                                      "\xff"
-                                                                      "1")
-                                                               << qint64(1);
-    QTest::newRow("sixty-four 1") << QByteArray(64, '1') << qint64(-1);
-    QTest::newRow("sixty-five 1: the top bit falls off") << QByteArray(65, '1') << qint64(-1);
-    QTest::newRow("1 and sixty-three 0") << QByteArray("1") + QByteArray(63, '0') << kMin;
-    QTest::newRow("1 and sixty-four 0") << QByteArray("1") + QByteArray(64, '0') << qint64(0);
-    QTest::newRow("only the last 64 count") << QByteArray(100, '1') + QByteArray(63, '0') << kMin;
+
+    struct Row {
+        const char* name;
+        QByteArray text;
+        qint64 value;
+    };
+    const Row rows[] = {
+        {"empty", QByteArray(""), 0},
+        {"blanks around are trimmed", QByteArray("  101 "), 5},
+        {"control characters around are trimmed", QByteArray("\t\r\n11\x01\x1f"), 3},
+        {"only blanks", QByteArray(" \t "), 0},
+        {"other characters count as 0", QByteArray("1x1"), 5},
+        {"inner blank counts as 0", QByteArray("1 1"), 5},
+        {"a character above 127 is not trimmed", QByteArray("1\xa0"), 2},
+        {"a leading character above 127 counts as 0", QByteArray(1, '\xff') + "1", 1},
+        {"sixty-four 1", QByteArray(64, '1'), -1},
+        {"sixty-five 1: the top bit falls off", QByteArray(65, '1'), -1},
+        {"1 and sixty-three 0", QByteArray("1") + QByteArray(63, '0'), kMin},
+        {"1 and sixty-four 0", QByteArray("1") + QByteArray(64, '0'), 0},
+        {"only the last 64 count", QByteArray(100, '1') + QByteArray(63, '0'), kMin},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.text << row.value;
 }
 
 void TextFormsTest::parseBin() {
@@ -216,16 +221,26 @@ void TextFormsTest::hexRead_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<qint64>("value");
-    QTest::newRow("empty fails") << "" << false << qint64(0);
-    QTest::newRow("0") << "0" << true << qint64(0);
-    QTest::newRow("12") << "12" << true << qint64(18);
-    QTest::newRow("eight F") << "FFFFFFFF" << true << qint64(4294967295);
-    QTest::newRow("sixteen F") << "FFFFFFFFFFFFFFFF" << true << qint64(-1);
-    QTest::newRow("8 and fifteen 0") << "8000000000000000" << true << kMin;
-    QTest::newRow("7 and fifteen F") << "7FFFFFFFFFFFFFFF" << true << kMax;
-    QTest::newRow("leading zeros count for nothing") << "0000FFFFFFFFFFFFFFFF" << true << qint64(-1);
-    QTest::newRow("seventeen digits fail") << "10000000000000000" << false << qint64(0);
-    QTest::newRow("seventeen F fail") << "FFFFFFFFFFFFFFFFF" << false << qint64(0);
+
+    struct Row {
+        const char* name;
+        const char* text;
+        bool ok;
+        qint64 value;
+    };
+    static const Row rows[] = {
+        {"empty fails", "", false, 0},
+        {"0", "0", true, 0},
+        {"12", "12", true, 18},
+        {"eight F", "FFFFFFFF", true, 4294967295},
+        {"sixteen F", "FFFFFFFFFFFFFFFF", true, -1},
+        {"8 and fifteen 0", "8000000000000000", true, kMin},
+        {"7 and fifteen F", "7FFFFFFFFFFFFFFF", true, kMax},
+        {"leading zeros count for nothing", "0000FFFFFFFFFFFFFFFF", true, -1},
+        {"seventeen digits fail", "10000000000000000", false, 0},
+        {"seventeen F fail", "FFFFFFFFFFFFFFFFF", false, 0},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << QString(row.text) << row.ok << row.value;
 }
 
 void TextFormsTest::hexRead() {
@@ -241,18 +256,28 @@ void TextFormsTest::decRead_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<qint64>("value");
-    QTest::newRow("empty fails") << "" << false << qint64(0);
-    QTest::newRow("0") << "0" << true << qint64(0);
-    QTest::newRow("leading zeros") << "000123" << true << qint64(123);
-    QTest::newRow("2147483647 is the largest") << "2147483647" << true << qint64(2147483647);
-    QTest::newRow("leading zeros before the largest") << "0002147483647" << true << qint64(2147483647);
-    QTest::newRow("2147483648 fails") << "2147483648" << false << qint64(0);
-    QTest::newRow("4294967295 fails") << "4294967295" << false << qint64(0);
-    QTest::newRow("far beyond 64 bits fails") << "99999999999999999999999999" << false << qint64(0);
-    QTest::newRow("a letter fails") << "A" << false << qint64(0);
-    QTest::newRow("a letter after digits fails") << "12A" << false << qint64(0);
-    QTest::newRow("a letter after too many digits fails") << "99999999999A" << false << qint64(0);
-    QTest::newRow("a sign fails") << "-1" << false << qint64(0);
+
+    struct Row {
+        const char* name;
+        const char* text;
+        bool ok;
+        qint64 value;
+    };
+    static const Row rows[] = {
+        {"empty fails", "", false, 0},
+        {"0", "0", true, 0},
+        {"leading zeros", "000123", true, 123},
+        {"2147483647 is the largest", "2147483647", true, 2147483647},
+        {"leading zeros before the largest", "0002147483647", true, 2147483647},
+        {"2147483648 fails", "2147483648", false, 0},
+        {"4294967295 fails", "4294967295", false, 0},
+        {"far beyond 64 bits fails", "99999999999999999999999999", false, 0},
+        {"a letter fails", "A", false, 0},
+        {"a letter after digits fails", "12A", false, 0},
+        {"a letter after too many digits fails", "99999999999A", false, 0},
+        {"a sign fails", "-1", false, 0},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << QString(row.text) << row.ok << row.value;
 }
 
 void TextFormsTest::decRead() {

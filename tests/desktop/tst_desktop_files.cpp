@@ -87,8 +87,16 @@ private slots:
 
 void TestDesktopFiles::xpmDrawing_data() {
     QTest::addColumn<QString>("path");
-    QTest::newRow("window icon") << QStringLiteral(":/icons/window.xpm");
-    QTest::newRow("application icon") << QStringLiteral(":/icons/mainicon.xpm");
+
+    struct Row {
+        const char* name;
+        const char* path;
+    };
+    static const Row rows[] = {
+        {"window icon", ":/icons/window.xpm"},
+        {"application icon", ":/icons/mainicon.xpm"},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << QString(row.path);
 }
 
 // 32 x 32, one character per pixel, at most 16 colours of the standard

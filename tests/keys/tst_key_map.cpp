@@ -120,95 +120,89 @@ void TestKeyMap::virtualKey_data() {
     QTest::addColumn<KeyFields>("fields");
     QTest::addColumn<int>("virtualKey");
 
-    // X11, US keyboard: keycode 17 is the 8 key, 38 A, 87 keypad 1, ...
-    QTest::newRow("x11: 8") << X11Key(Qt::Key_8, {}, 17, 0x38, 0, Us8) << int('8');
-    QTest::newRow("x11: Shift+8 typed *")
-        << X11Key(Qt::Key_Asterisk, Qt::ShiftModifier, 17, 0x2a, XShift, Us8) << int('8');
-    QTest::newRow("x11: Ctrl+8") << X11Key(Qt::Key_8, Qt::ControlModifier, 17, 0x38, XControl, Us8) << int('8');
-    QTest::newRow("x11: Shift+0 typed )")
-        << X11Key(Qt::Key_ParenRight, Qt::ShiftModifier, 19, 0x29, XShift, Us0) << int('0');
-    QTest::newRow("x11: a") << X11Key(Qt::Key_A, {}, 38, 0x61, 0, UsA) << int('A');
-    QTest::newRow("x11: Shift+f") << X11Key(Qt::Key_F, Qt::ShiftModifier, 41, 0x46, XShift, UsF) << int('F');
-    QTest::newRow("x11: Caps Lock c") << X11Key(Qt::Key_C, {}, 54, 0x43, XLock, UsC) << int('C');
-    QTest::newRow("x11: Ctrl+c") << X11Key(Qt::Key_C, Qt::ControlModifier, 54, 0x63, XControl, UsC) << int('C');
-    QTest::newRow("x11: g") << X11Key(Qt::Key_G, {}, 42, 0x67, 0, UsG) << int('G');
-    QTest::newRow("x11: keypad 1, Num Lock on") << X11Keypad(Qt::Key_1, 87, 0xffb1, XNumLock, UsKp1) << VkNumpad0 + 1;
-    QTest::newRow("x11: keypad 1, Num Lock off") << X11Keypad(Qt::Key_End, 87, 0xff9c, 0, UsKp1) << int(VkEnd);
-    QTest::newRow("x11: Shift+keypad 1, Num Lock on")
-        << X11Keypad(Qt::Key_End, 87, 0xff9c, XNumLock | XShift, UsKp1) << int(VkEnd);
-    // Newer keyboard data leave Num Lock on under Shift: the key typed the
-    // digit, Windows says End. Whatever typed the digit, Shift makes it End.
-    QTest::newRow("x11: Shift+keypad 1 typed 1, Num Lock on")
-        << X11Keypad(Qt::Key_1, 87, 0xffb1, XNumLock | XShift, UsKp1) << int(VkEnd);
-    QTest::newRow("x11: Shift+keypad 1 typed 1, Num Lock off")
-        << X11Keypad(Qt::Key_1, 87, 0xffb1, XShift, UsKp1) << int(VkEnd);
-    QTest::newRow("x11: Shift+keypad . typed ., Num Lock on")
-        << X11Keypad(Qt::Key_Period, 91, 0xffae, XNumLock | XShift, UsKpDel) << int(VkDelete);
-    QTest::newRow("x11: Shift+keypad 1 typed 1, no keyboard map")
-        << X11Keypad(Qt::Key_1, 87, 0xffb1, XNumLock | XShift, {}) << VkNumpad0 + 1;
-    QTest::newRow("x11: keypad 5, Num Lock off") << X11Keypad(Qt::Key_Clear, 84, 0xff9d, 0, UsKp5) << int(VkClear);
-    QTest::newRow("x11: keypad 0, Num Lock on") << X11Keypad(Qt::Key_0, 90, 0xffb0, XNumLock, {}) << int(VkNumpad0);
-    QTest::newRow("x11: keypad 9, Num Lock on") << X11Keypad(Qt::Key_9, 81, 0xffb9, XNumLock, {}) << int(VkNumpad9);
-    QTest::newRow("x11: keypad decimal point")
-        << X11Keypad(Qt::Key_Period, 91, 0xffae, XNumLock, UsKpDel) << int(VkDecimal);
-    QTest::newRow("x11: keypad *") << X11Keypad(Qt::Key_Asterisk, 63, 0xffaa, 0, {}) << int(VkMultiply);
-    QTest::newRow("x11: keypad +") << X11Keypad(Qt::Key_Plus, 86, 0xffab, 0, {}) << int(VkAdd);
-    QTest::newRow("x11: keypad -") << X11Keypad(Qt::Key_Minus, 82, 0xffad, 0, {}) << int(VkSubtract);
-    QTest::newRow("x11: keypad /") << X11Keypad(Qt::Key_Slash, 106, 0xffaf, 0, {}) << int(VkDivide);
-    QTest::newRow("x11: Enter") << X11Key(Qt::Key_Return, {}, 36, 0xff0d, 0, {0xff0d, 0, 0xff0d, 0}) << int(VkReturn);
-    QTest::newRow("x11: keypad Enter") << X11Keypad(Qt::Key_Enter, 104, 0xff8d, 0, {0xff8d, 0, 0xff8d, 0})
-                                       << int(VkReturn);
-    QTest::newRow("x11: Escape") << X11Key(Qt::Key_Escape, {}, 9, 0xff1b, 0, {0xff1b, 0, 0xff1b, 0}) << int(VkEscape);
-    QTest::newRow("x11: Backspace") << X11Key(Qt::Key_Backspace, {}, 22, 0xff08, 0, {0xff08, 0xff08, 0xff08, 0xff08})
-                                    << int(VkBack);
-    QTest::newRow("x11: main + (Shift+=)")
-        << X11Key(Qt::Key_Plus, Qt::ShiftModifier, 21, 0x2b, XShift, UsEqual) << int(VkOemPlus);
-    QTest::newRow("x11: main -") << X11Key(Qt::Key_Minus, {}, 20, 0x2d, 0, UsMinus) << int(VkOemMinus);
-    QTest::newRow("x11: main /") << X11Key(Qt::Key_Slash, {}, 61, 0x2f, 0, UsSlash) << int(VkOem2);
-    // AZERTY types & and _ on the digit keys unshifted; Windows still names them 1 and 8.
-    QTest::newRow("x11 azerty: & key") << X11Key(Qt::Key_Ampersand, {}, 10, 0x26, 0, FrAmpersand1) << int('1');
-    QTest::newRow("x11 azerty: Shift+& key")
-        << X11Key(Qt::Key_1, Qt::ShiftModifier, 10, 0x31, XShift, FrAmpersand1) << int('1');
-    QTest::newRow("x11 azerty: _ key") << X11Key(Qt::Key_Underscore, {}, 17, 0x5f, 0, FrUnderscore8) << int('8');
-    QTest::newRow("x11 us,ru: a key in the Russian group")
-        << X11Key(0x424, {}, 38, 0x6c6, XSecondGroup, RuEfThenUsA) << int('A');
-    QTest::newRow("x11: no keyboard map, 8") << X11Key(Qt::Key_8, {}, 17, 0x38, 0, {}) << int('8');
+    struct Row {
+        const char* name;
+        KeyFields fields;
+        int virtualKey;
+    };
+    const Row rows[] = {
+        // X11, US keyboard: keycode 17 is the 8 key, 38 A, 87 keypad 1, ...
+        {"x11: 8", X11Key(Qt::Key_8, {}, 17, 0x38, 0, Us8), '8'},
+        {"x11: Shift+8 typed *", X11Key(Qt::Key_Asterisk, Qt::ShiftModifier, 17, 0x2a, XShift, Us8), '8'},
+        {"x11: Ctrl+8", X11Key(Qt::Key_8, Qt::ControlModifier, 17, 0x38, XControl, Us8), '8'},
+        {"x11: Shift+0 typed )", X11Key(Qt::Key_ParenRight, Qt::ShiftModifier, 19, 0x29, XShift, Us0), '0'},
+        {"x11: a", X11Key(Qt::Key_A, {}, 38, 0x61, 0, UsA), 'A'},
+        {"x11: Shift+f", X11Key(Qt::Key_F, Qt::ShiftModifier, 41, 0x46, XShift, UsF), 'F'},
+        {"x11: Caps Lock c", X11Key(Qt::Key_C, {}, 54, 0x43, XLock, UsC), 'C'},
+        {"x11: Ctrl+c", X11Key(Qt::Key_C, Qt::ControlModifier, 54, 0x63, XControl, UsC), 'C'},
+        {"x11: g", X11Key(Qt::Key_G, {}, 42, 0x67, 0, UsG), 'G'},
+        {"x11: keypad 1, Num Lock on", X11Keypad(Qt::Key_1, 87, 0xffb1, XNumLock, UsKp1), VkNumpad0 + 1},
+        {"x11: keypad 1, Num Lock off", X11Keypad(Qt::Key_End, 87, 0xff9c, 0, UsKp1), VkEnd},
+        {"x11: Shift+keypad 1, Num Lock on", X11Keypad(Qt::Key_End, 87, 0xff9c, XNumLock | XShift, UsKp1), VkEnd},
+        // Newer keyboard data leave Num Lock on under Shift: the key typed the
+        // digit, Windows says End. Whatever typed the digit, Shift makes it End.
+        {"x11: Shift+keypad 1 typed 1, Num Lock on", X11Keypad(Qt::Key_1, 87, 0xffb1, XNumLock | XShift, UsKp1), VkEnd},
+        {"x11: Shift+keypad 1 typed 1, Num Lock off", X11Keypad(Qt::Key_1, 87, 0xffb1, XShift, UsKp1), VkEnd},
+        {"x11: Shift+keypad . typed ., Num Lock on", X11Keypad(Qt::Key_Period, 91, 0xffae, XNumLock | XShift, UsKpDel),
+         VkDelete},
+        {"x11: Shift+keypad 1 typed 1, no keyboard map", X11Keypad(Qt::Key_1, 87, 0xffb1, XNumLock | XShift, {}),
+         VkNumpad0 + 1},
+        {"x11: keypad 5, Num Lock off", X11Keypad(Qt::Key_Clear, 84, 0xff9d, 0, UsKp5), VkClear},
+        {"x11: keypad 0, Num Lock on", X11Keypad(Qt::Key_0, 90, 0xffb0, XNumLock, {}), VkNumpad0},
+        {"x11: keypad 9, Num Lock on", X11Keypad(Qt::Key_9, 81, 0xffb9, XNumLock, {}), VkNumpad9},
+        {"x11: keypad decimal point", X11Keypad(Qt::Key_Period, 91, 0xffae, XNumLock, UsKpDel), VkDecimal},
+        {"x11: keypad *", X11Keypad(Qt::Key_Asterisk, 63, 0xffaa, 0, {}), VkMultiply},
+        {"x11: keypad +", X11Keypad(Qt::Key_Plus, 86, 0xffab, 0, {}), VkAdd},
+        {"x11: keypad -", X11Keypad(Qt::Key_Minus, 82, 0xffad, 0, {}), VkSubtract},
+        {"x11: keypad /", X11Keypad(Qt::Key_Slash, 106, 0xffaf, 0, {}), VkDivide},
+        {"x11: Enter", X11Key(Qt::Key_Return, {}, 36, 0xff0d, 0, {0xff0d, 0, 0xff0d, 0}), VkReturn},
+        {"x11: keypad Enter", X11Keypad(Qt::Key_Enter, 104, 0xff8d, 0, {0xff8d, 0, 0xff8d, 0}), VkReturn},
+        {"x11: Escape", X11Key(Qt::Key_Escape, {}, 9, 0xff1b, 0, {0xff1b, 0, 0xff1b, 0}), VkEscape},
+        {"x11: Backspace", X11Key(Qt::Key_Backspace, {}, 22, 0xff08, 0, {0xff08, 0xff08, 0xff08, 0xff08}), VkBack},
+        {"x11: main + (Shift+=)", X11Key(Qt::Key_Plus, Qt::ShiftModifier, 21, 0x2b, XShift, UsEqual), VkOemPlus},
+        {"x11: main -", X11Key(Qt::Key_Minus, {}, 20, 0x2d, 0, UsMinus), VkOemMinus},
+        {"x11: main /", X11Key(Qt::Key_Slash, {}, 61, 0x2f, 0, UsSlash), VkOem2},
+        // AZERTY types & and _ on the digit keys unshifted; Windows still names them 1 and 8.
+        {"x11 azerty: & key", X11Key(Qt::Key_Ampersand, {}, 10, 0x26, 0, FrAmpersand1), '1'},
+        {"x11 azerty: Shift+& key", X11Key(Qt::Key_1, Qt::ShiftModifier, 10, 0x31, XShift, FrAmpersand1), '1'},
+        {"x11 azerty: _ key", X11Key(Qt::Key_Underscore, {}, 17, 0x5f, 0, FrUnderscore8), '8'},
+        {"x11 us,ru: a key in the Russian group", X11Key(0x424, {}, 38, 0x6c6, XSecondGroup, RuEfThenUsA), 'A'},
+        {"x11: no keyboard map, 8", X11Key(Qt::Key_8, {}, 17, 0x38, 0, {}), '8'},
 
-    // Windows: the native virtual-key code is the code.
-    QTest::newRow("windows: Shift+8") << WindowsKey(Qt::Key_Asterisk, Qt::ShiftModifier, 0x09, '8') << int('8');
-    QTest::newRow("windows: a") << WindowsKey(Qt::Key_A, {}, 0x1e, 'A') << int('A');
-    QTest::newRow("windows: keypad 1, Num Lock on")
-        << WindowsKey(Qt::Key_1, Qt::KeypadModifier, 0x4f, VkNumpad0 + 1) << VkNumpad0 + 1;
-    QTest::newRow("windows: keypad 1, Num Lock off")
-        << WindowsKey(Qt::Key_End, Qt::KeypadModifier, 0x4f, VkEnd) << int(VkEnd);
-    QTest::newRow("windows: keypad Enter")
-        << WindowsKey(Qt::Key_Enter, Qt::KeypadModifier, 0x11c, VkReturn) << int(VkReturn);
-    QTest::newRow("windows: main +") << WindowsKey(Qt::Key_Plus, Qt::ShiftModifier, 0x0d, VkOemPlus) << int(VkOemPlus);
-    QTest::newRow("windows: no native codes, 5") << WindowsKey(Qt::Key_5, {}, 0, 0) << int('5');
+        // Windows: the native virtual-key code is the code.
+        {"windows: Shift+8", WindowsKey(Qt::Key_Asterisk, Qt::ShiftModifier, 0x09, '8'), '8'},
+        {"windows: a", WindowsKey(Qt::Key_A, {}, 0x1e, 'A'), 'A'},
+        {"windows: keypad 1, Num Lock on", WindowsKey(Qt::Key_1, Qt::KeypadModifier, 0x4f, VkNumpad0 + 1),
+         VkNumpad0 + 1},
+        {"windows: keypad 1, Num Lock off", WindowsKey(Qt::Key_End, Qt::KeypadModifier, 0x4f, VkEnd), VkEnd},
+        {"windows: keypad Enter", WindowsKey(Qt::Key_Enter, Qt::KeypadModifier, 0x11c, VkReturn), VkReturn},
+        {"windows: main +", WindowsKey(Qt::Key_Plus, Qt::ShiftModifier, 0x0d, VkOemPlus), VkOemPlus},
+        {"windows: no native codes, 5", WindowsKey(Qt::Key_5, {}, 0, 0), '5'},
 
-    // No native codes (Qt Test's events): only Qt's key and the keypad flag.
-    QTest::newRow("synthetic: 8") << SyntheticKey(Qt::Key_8) << int('8');
-    QTest::newRow("synthetic: Shift+8 typed *") << SyntheticKey(Qt::Key_Asterisk, Qt::ShiftModifier) << 0;
-    QTest::newRow("synthetic: keypad 7") << SyntheticKey(Qt::Key_7, Qt::KeypadModifier) << VkNumpad0 + 7;
-    QTest::newRow("synthetic: keypad Home") << SyntheticKey(Qt::Key_Home, Qt::KeypadModifier) << int(VkHome);
-    QTest::newRow("synthetic: keypad *") << SyntheticKey(Qt::Key_Asterisk, Qt::KeypadModifier) << int(VkMultiply);
-    QTest::newRow("synthetic: keypad +") << SyntheticKey(Qt::Key_Plus, Qt::KeypadModifier) << int(VkAdd);
-    QTest::newRow("synthetic: keypad -") << SyntheticKey(Qt::Key_Minus, Qt::KeypadModifier) << int(VkSubtract);
-    QTest::newRow("synthetic: keypad /") << SyntheticKey(Qt::Key_Slash, Qt::KeypadModifier) << int(VkDivide);
-    QTest::newRow("synthetic: main +") << SyntheticKey(Qt::Key_Plus, Qt::ShiftModifier) << int(VkOemPlus);
-    QTest::newRow("synthetic: main -") << SyntheticKey(Qt::Key_Minus) << int(VkOemMinus);
-    QTest::newRow("synthetic: main =") << SyntheticKey(Qt::Key_Equal) << int(VkOemPlus);
-    QTest::newRow("synthetic: main /") << SyntheticKey(Qt::Key_Slash) << int(VkOem2);
-    QTest::newRow("synthetic: Shift+a") << SyntheticKey(Qt::Key_A, Qt::ShiftModifier) << int('A');
-    QTest::newRow("synthetic: f") << SyntheticKey(Qt::Key_F) << int('F');
-    QTest::newRow("synthetic: g") << SyntheticKey(Qt::Key_G) << int('G');
-    QTest::newRow("synthetic: Return") << SyntheticKey(Qt::Key_Return) << int(VkReturn);
-    QTest::newRow("synthetic: keypad Enter") << SyntheticKey(Qt::Key_Enter, Qt::KeypadModifier) << int(VkReturn);
-    QTest::newRow("synthetic: Escape") << SyntheticKey(Qt::Key_Escape) << int(VkEscape);
-    QTest::newRow("synthetic: Backspace") << SyntheticKey(Qt::Key_Backspace) << int(VkBack);
-    QTest::newRow("synthetic: F1") << SyntheticKey(Qt::Key_F1) << 0;
-    QTest::newRow("synthetic on x11: keypad *")
-        << SyntheticKey(Qt::Key_Asterisk, Qt::KeypadModifier, Platform::X11) << int(VkMultiply);
+        // No native codes (Qt Test's events): only Qt's key and the keypad flag.
+        {"synthetic: 8", SyntheticKey(Qt::Key_8), '8'},
+        {"synthetic: Shift+8 typed *", SyntheticKey(Qt::Key_Asterisk, Qt::ShiftModifier), 0},
+        {"synthetic: keypad 7", SyntheticKey(Qt::Key_7, Qt::KeypadModifier), VkNumpad0 + 7},
+        {"synthetic: keypad Home", SyntheticKey(Qt::Key_Home, Qt::KeypadModifier), VkHome},
+        {"synthetic: keypad *", SyntheticKey(Qt::Key_Asterisk, Qt::KeypadModifier), VkMultiply},
+        {"synthetic: keypad +", SyntheticKey(Qt::Key_Plus, Qt::KeypadModifier), VkAdd},
+        {"synthetic: keypad -", SyntheticKey(Qt::Key_Minus, Qt::KeypadModifier), VkSubtract},
+        {"synthetic: keypad /", SyntheticKey(Qt::Key_Slash, Qt::KeypadModifier), VkDivide},
+        {"synthetic: main +", SyntheticKey(Qt::Key_Plus, Qt::ShiftModifier), VkOemPlus},
+        {"synthetic: main -", SyntheticKey(Qt::Key_Minus), VkOemMinus},
+        {"synthetic: main =", SyntheticKey(Qt::Key_Equal), VkOemPlus},
+        {"synthetic: main /", SyntheticKey(Qt::Key_Slash), VkOem2},
+        {"synthetic: Shift+a", SyntheticKey(Qt::Key_A, Qt::ShiftModifier), 'A'},
+        {"synthetic: f", SyntheticKey(Qt::Key_F), 'F'},
+        {"synthetic: g", SyntheticKey(Qt::Key_G), 'G'},
+        {"synthetic: Return", SyntheticKey(Qt::Key_Return), VkReturn},
+        {"synthetic: keypad Enter", SyntheticKey(Qt::Key_Enter, Qt::KeypadModifier), VkReturn},
+        {"synthetic: Escape", SyntheticKey(Qt::Key_Escape), VkEscape},
+        {"synthetic: Backspace", SyntheticKey(Qt::Key_Backspace), VkBack},
+        {"synthetic: F1", SyntheticKey(Qt::Key_F1), 0},
+        {"synthetic on x11: keypad *", SyntheticKey(Qt::Key_Asterisk, Qt::KeypadModifier, Platform::X11), VkMultiply},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.fields << row.virtualKey;
 }
 
 void TestKeyMap::virtualKey() {
@@ -321,24 +315,33 @@ void TestKeyMap::hookRoutesReleasesOnly_data() {
     const int press = QEvent::KeyPress;
     const int release = QEvent::KeyRelease;
     const Qt::KeyboardModifiers none;
-    QTest::newRow("press of 5") << press << int(Qt::Key_5) << none << false << false << QList<int>{};
-    QTest::newRow("press of Enter") << press << int(Qt::Key_Return) << none << false << false << QList<int>{};
-    QTest::newRow("press of Alt+H") << press << int(Qt::Key_H) << Qt::KeyboardModifiers(Qt::AltModifier) << false
-                                    << false << QList<int>{};
-    QTest::newRow("release of 5") << release << int(Qt::Key_5) << none << false << true << QList<int>{'5'};
-    QTest::newRow("release of keypad *") << release << int(Qt::Key_Asterisk)
-                                         << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << true
-                                         << QList<int>{VkMultiply};
-    QTest::newRow("release of Ctrl+C") << release << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                       << false << true << QList<int>{'C'};
-    QTest::newRow("release of unmapped G") << release << int(Qt::Key_G) << none << false << true << QList<int>{'G'};
-    QTest::newRow("release of unmapped F1") << release << int(Qt::Key_F1) << none << false << true << QList<int>{0};
-    QTest::newRow("release of Alt+D") << release << int(Qt::Key_D) << Qt::KeyboardModifiers(Qt::AltModifier) << false
-                                      << false << QList<int>{};
-    QTest::newRow("release of Alt+Shift+5")
-        << release << int(Qt::Key_Percent) << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier) << false
-        << false << QList<int>{};
-    QTest::newRow("auto-repeat release of 5") << release << int(Qt::Key_5) << none << true << true << QList<int>{};
+
+    struct Row {
+        const char* name;
+        int type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool autoRepeat;
+        bool consumed;
+        QList<int> handled;
+    };
+    const Row rows[] = {
+        {"press of 5", press, Qt::Key_5, none, false, false, {}},
+        {"press of Enter", press, Qt::Key_Return, none, false, false, {}},
+        {"press of Alt+H", press, Qt::Key_H, Qt::AltModifier, false, false, {}},
+        {"release of 5", release, Qt::Key_5, none, false, true, {'5'}},
+        {"release of keypad *", release, Qt::Key_Asterisk, Qt::KeypadModifier, false, true, {VkMultiply}},
+        {"release of Ctrl+C", release, Qt::Key_C, Qt::ControlModifier, false, true, {'C'}},
+        {"release of unmapped G", release, Qt::Key_G, none, false, true, {'G'}},
+        {"release of unmapped F1", release, Qt::Key_F1, none, false, true, {0}},
+        {"release of Alt+D", release, Qt::Key_D, Qt::AltModifier, false, false, {}},
+        {"release of Alt+Shift+5", release, Qt::Key_Percent, Qt::AltModifier | Qt::ShiftModifier, false, false, {}},
+        {"auto-repeat release of 5", release, Qt::Key_5, none, true, true, {}},
+    };
+    for (const Row& row : rows) {
+        QTest::newRow(row.name) << row.type << row.key << row.modifiers << row.autoRepeat << row.consumed
+                                << row.handled;
+    }
 }
 
 void TestKeyMap::hookRoutesReleasesOnly() {

@@ -325,30 +325,39 @@ void TestKeysEndToEnd::keysEnterWhatTheirKeycapsShow_data() {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("display");
 
-    QTest::newRow("Shift+8") << false << QStringList{"alt+d", "shift+8"} << "8";
-    QTest::newRow("Ctrl+8, then 8") << false << QStringList{"alt+d", "ctrl+8", "8"} << "88";
-    QTest::newRow("Shift+A, then B under Caps Lock")
-        << false << QStringList{"alt+h", "shift+a", "capslock", "b", "capslock"} << "AB";
-    QTest::newRow("keypad digits, Num Lock on") << true << QStringList{"alt+d", "kp1", "kp2", "kp0"} << "120";
-    QTest::newRow("keypad digits, Num Lock off") << false << QStringList{"alt+d", "kp1", "kp2", "7"} << "7";
-    // Shift makes the keypad's digit keys navigation keys, with Num Lock on or off.
-    QTest::newRow("Shift+keypad digits, Num Lock on")
-        << true << QStringList{"alt+d", "kp1", "shift+kp3", "shift+kp0", "shift+kp7", "kp2"} << "12";
-    QTest::newRow("Shift+keypad digits, Num Lock off")
-        << false << QStringList{"alt+d", "shift+kp1", "shift+kp3", "7"} << "7";
-    QTest::newRow("12 + 3 in Hex") << false << QStringList{"alt+h", "1", "2", "kpplus", "3", "enter"} << "15";
-    QTest::newRow("keypad * and keypad Enter") << false << QStringList{"alt+d", "6", "kpmul", "7", "kpenter"} << "42";
-    QTest::newRow("keypad - and /") << false << QStringList{"alt+d", "9", "kpminus", "3", "kpdiv", "2", "enter"} << "3";
-    QTest::newRow("Backspace") << false << QStringList{"alt+d", "1", "2", "backspace"} << "1";
-    QTest::newRow("Escape clears") << false << QStringList{"alt+d", "1", "2", "esc"} << "0";
-    QTest::newRow("Alt+H shows the value in Hex") << false << QStringList{"alt+d", "2", "5", "5", "alt+h"} << "FF";
-    QTest::newRow("Alt+Shift+H selects nothing")
-        << false << QStringList{"alt+d", "2", "5", "5", "alt+shift+h"} << "255";
-    QTest::newRow("D released with Alt held enters nothing") << false << QStringList{"alt+h", "1", "alt+d"} << "1";
     // Five Tabs from the button panel reach "5".
     const QStringList toFive{"alt+d", "tab", "tab", "tab", "tab", "tab"};
-    QTest::newRow("Enter presses the button reached by Tab") << false << toFive + QStringList{"enter"} << "5";
-    QTest::newRow("Alt+Space presses no button") << false << toFive + QStringList{"alt+space"} << "0";
+
+    struct Row {
+        const char* name;
+        bool numLock;
+        QStringList keys;
+        const char* display;
+    };
+    const Row rows[] = {
+        {"Shift+8", false, {"alt+d", "shift+8"}, "8"},
+        {"Ctrl+8, then 8", false, {"alt+d", "ctrl+8", "8"}, "88"},
+        {"Shift+A, then B under Caps Lock", false, {"alt+h", "shift+a", "capslock", "b", "capslock"}, "AB"},
+        {"keypad digits, Num Lock on", true, {"alt+d", "kp1", "kp2", "kp0"}, "120"},
+        {"keypad digits, Num Lock off", false, {"alt+d", "kp1", "kp2", "7"}, "7"},
+        // Shift makes the keypad's digit keys navigation keys, with Num Lock on or off.
+        {"Shift+keypad digits, Num Lock on",
+         true,
+         {"alt+d", "kp1", "shift+kp3", "shift+kp0", "shift+kp7", "kp2"},
+         "12"},
+        {"Shift+keypad digits, Num Lock off", false, {"alt+d", "shift+kp1", "shift+kp3", "7"}, "7"},
+        {"12 + 3 in Hex", false, {"alt+h", "1", "2", "kpplus", "3", "enter"}, "15"},
+        {"keypad * and keypad Enter", false, {"alt+d", "6", "kpmul", "7", "kpenter"}, "42"},
+        {"keypad - and /", false, {"alt+d", "9", "kpminus", "3", "kpdiv", "2", "enter"}, "3"},
+        {"Backspace", false, {"alt+d", "1", "2", "backspace"}, "1"},
+        {"Escape clears", false, {"alt+d", "1", "2", "esc"}, "0"},
+        {"Alt+H shows the value in Hex", false, {"alt+d", "2", "5", "5", "alt+h"}, "FF"},
+        {"Alt+Shift+H selects nothing", false, {"alt+d", "2", "5", "5", "alt+shift+h"}, "255"},
+        {"D released with Alt held enters nothing", false, {"alt+h", "1", "alt+d"}, "1"},
+        {"Enter presses the button reached by Tab", false, toFive + QStringList{"enter"}, "5"},
+        {"Alt+Space presses no button", false, toFive + QStringList{"alt+space"}, "0"},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.numLock << row.keys << QString(row.display);
 }
 
 void TestKeysEndToEnd::keysEnterWhatTheirKeycapsShow() {
@@ -384,11 +393,15 @@ void TestKeysEndToEnd::heldKeyEntersOneDigit() {
 void TestKeysEndToEnd::errorBoxClosesForGood_data() {
     QTest::addColumn<QStringList>("closeWith");
 
-    QTest::newRow("Enter") << XdotoolArgs({"enter"});
-    QTest::newRow("keypad Enter") << XdotoolArgs({"kpenter"});
-    QTest::newRow("Escape") << XdotoolArgs({"esc"});
-    QTest::newRow("Space") << XdotoolArgs({"space"});
-    QTest::newRow("Enter held") << HoldArgs("enter", 1.0);
+    struct Row {
+        const char* name;
+        QStringList closeWith;
+    };
+    const Row rows[] = {
+        {"Enter", XdotoolArgs({"enter"})}, {"keypad Enter", XdotoolArgs({"kpenter"})}, {"Escape", XdotoolArgs({"esc"})},
+        {"Space", XdotoolArgs({"space"})}, {"Enter held", HoldArgs("enter", 1.0)},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.closeWith;
 }
 
 void TestKeysEndToEnd::errorBoxClosesForGood() {
@@ -423,14 +436,18 @@ void TestKeysEndToEnd::keyThatClosedTheBoxWorksAgain_data() {
     QTest::addColumn<QString>("thenKeys");
 
     // After the box: Escape must clear, or Enter must run "=", the next time.
-    QTest::newRow("Enter") << "enter"
-                           << "enter";
-    QTest::newRow("keypad Enter") << "kpenter"
-                                  << "kpenter";
-    QTest::newRow("Space") << "space"
-                           << "enter";
-    QTest::newRow("Escape") << "esc"
-                            << "esc";
+    struct Row {
+        const char* name;
+        const char* closeKey;
+        const char* thenKeys;
+    };
+    static const Row rows[] = {
+        {"Enter", "enter", "enter"},
+        {"keypad Enter", "kpenter", "kpenter"},
+        {"Space", "space", "enter"},
+        {"Escape", "esc", "esc"},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << QString(row.closeKey) << QString(row.thenKeys);
 }
 
 // Rounds as a user makes them, events about 50 ms apart: 8 / 0 = clicked, the

@@ -304,8 +304,16 @@ void ProgramEndToEnd::init() {
 
 void ProgramEndToEnd::centredOnce_data() {
     QTest::addColumn<bool>("windowManager");
-    QTest::newRow("no window manager") << false;
-    QTest::newRow("fluxbox") << true;
+
+    struct Row {
+        const char* name;
+        bool windowManager;
+    };
+    static const Row rows[] = {
+        {"no window manager", false},
+        {"fluxbox", true},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.windowManager;
 }
 
 // The window, border and title bar included, centred on the desktop to within
@@ -372,12 +380,20 @@ void ProgramEndToEnd::taskbar_data() {
     QTest::addColumn<QString>("link");   // started; none: the program's file
     QTest::addColumn<QString>("argv0");  // "started": the link or file started
     QTest::addColumn<QString>("title");
-    const auto row = [](const char* name, const char* link, const char* argv0, const char* title) {
-        QTest::newRow(name) << QString(link) << QString(argv0) << QString(title);
+
+    struct Row {
+        const char* name;
+        const char* link;
+        const char* argv0;
+        const char* title;
     };
-    row("started as ostracalc", "", "started", "ostracalc");
-    row("through a link named MYCALC.EXE", "MYCALC.EXE", "started", "Mycalc");
-    row("with no name: the file's", "MYCALC.EXE", "", "ostracalc");
+    static const Row rows[] = {
+        {"started as ostracalc", "", "started", "ostracalc"},
+        {"through a link named MYCALC.EXE", "MYCALC.EXE", "started", "Mycalc"},
+        {"with no name: the file's", "MYCALC.EXE", "", "ostracalc"},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << QString(row.link) << QString(row.argv0) << QString(row.title);
 }
 
 // A taskbar button's text is the window's icon name, the application title;
@@ -406,8 +422,17 @@ void ProgramEndToEnd::taskbar() {
 void ProgramEndToEnd::errorBoxCaption_data() {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("started as ostracalc") << QString() << QStringLiteral("ostracalc");
-    QTest::newRow("through a link named MYCALC.EXE") << QStringLiteral("MYCALC.EXE") << QStringLiteral("Mycalc");
+
+    struct Row {
+        const char* name;
+        QString link;
+        QString caption;
+    };
+    const Row rows[] = {
+        {"started as ostracalc", QString(), QStringLiteral("ostracalc")},
+        {"through a link named MYCALC.EXE", QStringLiteral("MYCALC.EXE"), QStringLiteral("Mycalc")},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.link << row.caption;
 }
 
 // The error box is captioned with the application title, from the name the
@@ -432,18 +457,27 @@ void ProgramEndToEnd::errorBoxCaption() {
 
 void ProgramEndToEnd::commandLineIgnored_data() {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("-reverse") << QStringList{"-reverse"};
-    QTest::newRow("-style windows") << QStringList{"-style", "windows"};
-    QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"};
-    QTest::newRow("-display elsewhere") << QStringList{"-display", ":1234"};
-    QTest::newRow("-geometry") << QStringList{"-geometry", "200x100+0+0"};
-    QTest::newRow("-qwindowtitle") << QStringList{"-qwindowtitle", "Other"};
-    QTest::newRow("-name") << QStringList{"-name", "other"};
-    QTest::newRow("unknown option") << QStringList{"--frobnicate=yes"};
+
     QStringList many;
     for (int i = 0; i < 10000; ++i) many << QStringLiteral("argument%1").arg(i);
-    QTest::newRow("10,000 arguments") << many;
-    QTest::newRow("bytes that are not UTF-8") << QStringList{"\\xff\\xfe", "-\\xc3(", "\\x80"};
+
+    struct Row {
+        const char* name;
+        QStringList args;
+    };
+    const Row rows[] = {
+        {"-reverse", {"-reverse"}},
+        {"-style windows", {"-style", "windows"}},
+        {"-platform offscreen", {"-platform", "offscreen"}},
+        {"-display elsewhere", {"-display", ":1234"}},
+        {"-geometry", {"-geometry", "200x100+0+0"}},
+        {"-qwindowtitle", {"-qwindowtitle", "Other"}},
+        {"-name", {"-name", "other"}},
+        {"unknown option", {"--frobnicate=yes"}},
+        {"10,000 arguments", many},
+        {"bytes that are not UTF-8", {"\\xff\\xfe", "-\\xc3(", "\\x80"}},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.args;
 }
 
 // The program takes no command line: with any arguments, the window is the

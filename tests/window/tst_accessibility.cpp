@@ -59,37 +59,54 @@ void AccessibilityTest::names_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QAccessible::Role>("role");
-    const auto row = [](const char* control, const char* name, QAccessible::Role role) {
-        QTest::newRow(control) << control << name << role;
-    };
-    const auto button = [&](const char* control, const char* name) { row(control, name, QAccessible::PushButton); };
 
-    row("EditNumbers", "Display", QAccessible::EditableText);
-    row("RadioGroupDataType", "Display type", QAccessible::Grouping);
-    row("RadioGroupDataSize", "Data size", QAccessible::Grouping);
+    struct Row {
+        const char* name;
+        const char* control;
+        const char* accessibleName;
+        QAccessible::Role role;
+    };
+    static const Row displayAndGroups[] = {
+        {"EditNumbers", "EditNumbers", "Display", QAccessible::EditableText},
+        {"RadioGroupDataType", "RadioGroupDataType", "Display type", QAccessible::Grouping},
+        {"RadioGroupDataSize", "RadioGroupDataSize", "Data size", QAccessible::Grouping},
+    };
+    for (const Row& row : displayAndGroups)
+        QTest::newRow(row.name) << QString(row.control) << QString(row.accessibleName) << row.role;
+
     for (const char* item : {"Olp", "Hex", "Dec", "Bin", "QWord", "DWord", "Word", "Byte"}) {
         QTest::newRow(item) << QStringLiteral("RadioButton%1").arg(item) << item << QAccessible::RadioButton;
     }
-    // The focus returns to this panel after most actions: a screen reader says its name each time.
-    row("Panel3", "Keypad", QAccessible::Border);
 
-    button("BitBtnBackspace", "Backspace");
-    button("BitBtnClear", "Clear");
+    static const Row panelAndEditButtons[] = {
+        // The focus returns to this panel after most actions: a screen reader says its name each time.
+        {"Panel3", "Panel3", "Keypad", QAccessible::Border},
+        {"BitBtnBackspace", "BitBtnBackspace", "Backspace", QAccessible::PushButton},
+        {"BitBtnClear", "BitBtnClear", "Clear", QAccessible::PushButton},
+    };
+    for (const Row& row : panelAndEditButtons)
+        QTest::newRow(row.name) << QString(row.control) << QString(row.accessibleName) << row.role;
+
     // Digits and letters are said as their captions.
     for (const char* digit : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F"}) {
         QTest::newRow(digit) << QStringLiteral("BitBtn%1").arg(digit) << digit << QAccessible::PushButton;
     }
-    button("BitBtnROR", "Rotate right");
-    button("BitBtnROL", "Rotate left");
-    button("BitBtnAND", "And");
-    button("BitBtnOR", "Or");
-    button("BitBtnXOR", "Exclusive or");
-    button("BitBtnPlus", "Plus");
-    button("BitBtnMinus", "Minus");
-    button("BitBtnMult", "Multiply");
-    button("BitBtnDiv", "Divide");
-    button("BitBtnMod", "Remainder");
-    button("BitBtnEq", "Equals");
+
+    static const Row operatorButtons[] = {
+        {"BitBtnROR", "BitBtnROR", "Rotate right", QAccessible::PushButton},
+        {"BitBtnROL", "BitBtnROL", "Rotate left", QAccessible::PushButton},
+        {"BitBtnAND", "BitBtnAND", "And", QAccessible::PushButton},
+        {"BitBtnOR", "BitBtnOR", "Or", QAccessible::PushButton},
+        {"BitBtnXOR", "BitBtnXOR", "Exclusive or", QAccessible::PushButton},
+        {"BitBtnPlus", "BitBtnPlus", "Plus", QAccessible::PushButton},
+        {"BitBtnMinus", "BitBtnMinus", "Minus", QAccessible::PushButton},
+        {"BitBtnMult", "BitBtnMult", "Multiply", QAccessible::PushButton},
+        {"BitBtnDiv", "BitBtnDiv", "Divide", QAccessible::PushButton},
+        {"BitBtnMod", "BitBtnMod", "Remainder", QAccessible::PushButton},
+        {"BitBtnEq", "BitBtnEq", "Equals", QAccessible::PushButton},
+    };
+    for (const Row& row : operatorButtons)
+        QTest::newRow(row.name) << QString(row.control) << QString(row.accessibleName) << row.role;
 }
 
 void AccessibilityTest::names() {
@@ -143,17 +160,22 @@ void AccessibilityTest::everyControlNamedOnce() {
 void AccessibilityTest::displayText_data() {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QString>("text");
-    QTest::newRow("start") << QStringList{} << "0";
-    QTest::newRow("a digit in Olp") << QStringList{"BitBtn7"} << "00007";
-    QTest::newRow("12 + 3 in Hex") << QStringList{"RadioButtonHex", "BitBtn1", "BitBtn2",
-                                                  "BitBtnPlus",     "BitBtn3", "BitBtnEq"}
-                                   << "15";
-    QTest::newRow("negative in Dec") << QStringList{"RadioButtonDec", "BitBtn9", "BitBtnMinus",
-                                                    "BitBtn1",        "BitBtn2", "BitBtnEq"}
-                                     << "-3";
-    QTest::newRow("Bin") << QStringList{"RadioButtonBin", "BitBtn1", "BitBtn0", "BitBtn1"} << "0000000000000101";
-    QTest::newRow("Backspace") << QStringList{"RadioButtonHex", "BitBtnA", "BitBtnB", "BitBtnBackspace"} << "A";
-    QTest::newRow("Clear") << QStringList{"RadioButtonHex", "BitBtnF", "BitBtnClear"} << "0";
+
+    struct Row {
+        const char* name;
+        QStringList clicks;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"start", {}, "0"},
+        {"a digit in Olp", {"BitBtn7"}, "00007"},
+        {"12 + 3 in Hex", {"RadioButtonHex", "BitBtn1", "BitBtn2", "BitBtnPlus", "BitBtn3", "BitBtnEq"}, "15"},
+        {"negative in Dec", {"RadioButtonDec", "BitBtn9", "BitBtnMinus", "BitBtn1", "BitBtn2", "BitBtnEq"}, "-3"},
+        {"Bin", {"RadioButtonBin", "BitBtn1", "BitBtn0", "BitBtn1"}, "0000000000000101"},
+        {"Backspace", {"RadioButtonHex", "BitBtnA", "BitBtnB", "BitBtnBackspace"}, "A"},
+        {"Clear", {"RadioButtonHex", "BitBtnF", "BitBtnClear"}, "0"},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.clicks << QString(row.text);
 }
 
 void AccessibilityTest::displayText() {

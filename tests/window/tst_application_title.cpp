@@ -24,28 +24,26 @@ private slots:
 void ApplicationTitleTest::title_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Windows file in capitals") << "C:\\Program Files\\Calc\\MYCALC.EXE"
-                                              << "Mycalc";
-    QTest::newRow("first character kept as is") << "/usr/bin/ostracalc"
-                                                << "ostracalc";
-    QTest::newRow("first character kept, the rest lowered") << "/opt/oSTRA"
-                                                            << "ostra";
-    QTest::newRow("cut at the first dot") << "/home/u/OSTRA.CALC.EXE"
-                                          << "Ostra";
-    QTest::newRow("dot in a folder name only") << "/opt/calc.d/OstraCalc"
-                                               << "Ostracalc";
-    QTest::newRow("forward slashes on Windows") << "C:/Tools/MyCalc.exe"
-                                                << "Mycalc";
-    QTest::newRow("no folder") << "ZAP.EXE"
-                               << "Zap";
-    QTest::newRow("name starting with a dot") << "/tmp/.hidden"
-                                              << "";
-    QTest::newRow("non-ASCII capitals") << "/opt/ÄRGER.EXE"
-                                        << "Ärger";
-    QTest::newRow("one character") << "/opt/X"
-                                   << "X";
-    QTest::newRow("empty") << ""
-                           << "";
+
+    struct Row {
+        const char* name;
+        const char* path;
+        const char* title;
+    };
+    static const Row rows[] = {
+        {"Windows file in capitals", "C:\\Program Files\\Calc\\MYCALC.EXE", "Mycalc"},
+        {"first character kept as is", "/usr/bin/ostracalc", "ostracalc"},
+        {"first character kept, the rest lowered", "/opt/oSTRA", "ostra"},
+        {"cut at the first dot", "/home/u/OSTRA.CALC.EXE", "Ostra"},
+        {"dot in a folder name only", "/opt/calc.d/OstraCalc", "Ostracalc"},
+        {"forward slashes on Windows", "C:/Tools/MyCalc.exe", "Mycalc"},
+        {"no folder", "ZAP.EXE", "Zap"},
+        {"name starting with a dot", "/tmp/.hidden", ""},
+        {"non-ASCII capitals", "/opt/ÄRGER.EXE", "Ärger"},
+        {"one character", "/opt/X", "X"},
+        {"empty", "", ""},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << QString(row.path) << QString(row.title);
 }
 
 void ApplicationTitleTest::title() {
@@ -86,15 +84,23 @@ void ApplicationTitleTest::startedAs_data() {
     QTest::addColumn<QString>("copy");         // made in a scratch folder; empty: the file itself
     QTest::addColumn<QString>("commandLine");  // empty: the file's quoted path
     QTest::addColumn<QString>("title");
-    const auto row = [](const char* name, const char* copy, const char* commandLine, const char* title) {
-        QTest::newRow(name) << QString(copy) << QString(commandLine) << QString(title);
+
+    struct Row {
+        const char* name;
+        const char* copy;
+        const char* commandLine;
+        const char* title;
     };
-    row("a copy named MYCALC.EXE", "MYCALC.EXE", "", "Mycalc");
-    row("in a folder with a dot", "calc.d/ZAP.Exe", "", "Zap");
-    row("two dots", "OSTRA.CALC.EXE", "", "Ostra");
-    row("the file itself", "", "", "tst_application_title");
-    row("a command line naming another program", "MYCALC.EXE", "OTHER.EXE", "Mycalc");
-    row("an empty first word", "MYCALC.EXE", "\"\" x", "Mycalc");
+    static const Row rows[] = {
+        {"a copy named MYCALC.EXE", "MYCALC.EXE", "", "Mycalc"},
+        {"in a folder with a dot", "calc.d/ZAP.Exe", "", "Zap"},
+        {"two dots", "OSTRA.CALC.EXE", "", "Ostra"},
+        {"the file itself", "", "", "tst_application_title"},
+        {"a command line naming another program", "MYCALC.EXE", "OTHER.EXE", "Mycalc"},
+        {"an empty first word", "MYCALC.EXE", "\"\" x", "Mycalc"},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << QString(row.copy) << QString(row.commandLine) << QString(row.title);
 }
 
 void ApplicationTitleTest::startedAs() {
@@ -128,13 +134,21 @@ void ApplicationTitleTest::startedAs_data() {
     QTest::addColumn<QString>("link");   // started, made in a scratch folder; none: the file itself
     QTest::addColumn<QString>("argv0");  // in the scratch folder; "file" for the executable's path
     QTest::addColumn<QString>("title");
-    const auto row = [](const char* name, const char* link, const char* argv0, const char* title) {
-        QTest::newRow(name) << QString(link) << QString(argv0) << QString(title);
+
+    struct Row {
+        const char* name;
+        const char* link;
+        const char* argv0;
+        const char* title;
     };
-    row("through a link named MYCALC.EXE", "MYCALC.EXE", "MYCALC.EXE", "Mycalc");
-    row("through a link in a folder with a dot", "calc.d/ZAP", "calc.d/ZAP", "Zap");
-    row("the file itself", "", "file", "tst_application_title");
-    row("no name: the file's", "MYCALC.EXE", "", "tst_application_title");
+    static const Row rows[] = {
+        {"through a link named MYCALC.EXE", "MYCALC.EXE", "MYCALC.EXE", "Mycalc"},
+        {"through a link in a folder with a dot", "calc.d/ZAP", "calc.d/ZAP", "Zap"},
+        {"the file itself", "", "file", "tst_application_title"},
+        {"no name: the file's", "MYCALC.EXE", "", "tst_application_title"},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << QString(row.link) << QString(row.argv0) << QString(row.title);
 }
 
 void ApplicationTitleTest::startedAs() {

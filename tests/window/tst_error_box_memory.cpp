@@ -98,9 +98,18 @@ void ErrorBoxMemoryTest::initTestCase() {
 void ErrorBoxMemoryTest::boxGivesBackItsHeap_data() {
     QTest::addColumn<bool>("enterKey");
     QTest::addColumn<bool>("buttonIcons");
-    QTest::newRow("= button") << false << false;
-    QTest::newRow("= button, dialog buttons with icons") << false << true;
-    QTest::newRow("Enter key, dialog buttons with icons") << true << true;
+
+    struct Row {
+        const char* name;
+        bool enterKey;
+        bool buttonIcons;
+    };
+    static const Row rows[] = {
+        {"= button", false, false},
+        {"= button, dialog buttons with icons", false, true},
+        {"Enter key, dialog buttons with icons", true, true},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.enterKey << row.buttonIcons;
 }
 
 void ErrorBoxMemoryTest::boxGivesBackItsHeap() {

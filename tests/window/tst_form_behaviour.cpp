@@ -72,41 +72,44 @@ private slots:
 void FormBehaviourTest::buttonsRunTheirHandlers_data() {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QString>("display");
+
     // Every digit button enters its own digit.
     const QStringList digits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F"};
     for (const QString& digit : digits) {
         QTest::addRow("digit %s", qPrintable(digit)) << QStringList{"RadioButtonHex", "BitBtn" + digit} << digit;
     }
-    // Every operator button passes its own operator: 6 op 3 in Dec, Word.
-    const auto op = [](const char* button, const char* result) {
-        QTest::newRow(button) << QStringList{"RadioButtonDec", "BitBtn6", button, "BitBtn3", "BitBtnEq"} << result;
+
+    struct Row {
+        const char* name;
+        QStringList clicks;
+        const char* display;
     };
-    op("BitBtnROR", "49152");
-    op("BitBtnROL", "48");
-    op("BitBtnAND", "2");
-    op("BitBtnOR", "7");
-    op("BitBtnXOR", "5");
-    op("BitBtnPlus", "9");
-    op("BitBtnMinus", "3");
-    op("BitBtnMult", "18");
-    op("BitBtnDiv", "2");
-    op("BitBtnMod", "0");
-    QTest::newRow("Clear drops the pending operator")
-        << QStringList{"RadioButtonDec", "BitBtn5", "BitBtnPlus", "BitBtnClear", "BitBtn3", "BitBtnEq"} << "3";
-    QTest::newRow("Clear shows 0 in Olp") << QStringList{"BitBtn7", "BitBtnClear"} << "0";
-    QTest::newRow("Backspace") << QStringList{"RadioButtonDec", "BitBtn1", "BitBtn2", "BitBtn3", "BitBtnBackspace"}
-                               << "12";
-    QTest::newRow("= with nothing pending shows the value") << QStringList{"BitBtnEq"} << "00000";
-    QTest::newRow("display type Bin") << QStringList{"RadioButtonDec", "BitBtn5", "RadioButtonBin"}
-                                      << "0000000000000101";
-    QTest::newRow("data size Byte masks")
-        << QStringList{"RadioButtonDec", "BitBtn3", "BitBtn0", "BitBtn0", "RadioButtonByte"} << "44";
-    QTest::newRow("data size DWord then Bin")
-        << QStringList{"RadioButtonHex", "RadioButtonDWord", "BitBtn1", "RadioButtonBin"}
-        << "00000000000000000000000000000001";
-    QTest::newRow("display type Olp") << QStringList{"RadioButtonHex", "BitBtnA", "BitBtnB",
-                                                     "BitBtnC",        "BitBtnD", "RadioButtonOlp"}
-                                      << "523CD";
+    const Row rows[] = {
+        // Every operator button passes its own operator: 6 op 3 in Dec, Word.
+        {"BitBtnROR", {"RadioButtonDec", "BitBtn6", "BitBtnROR", "BitBtn3", "BitBtnEq"}, "49152"},
+        {"BitBtnROL", {"RadioButtonDec", "BitBtn6", "BitBtnROL", "BitBtn3", "BitBtnEq"}, "48"},
+        {"BitBtnAND", {"RadioButtonDec", "BitBtn6", "BitBtnAND", "BitBtn3", "BitBtnEq"}, "2"},
+        {"BitBtnOR", {"RadioButtonDec", "BitBtn6", "BitBtnOR", "BitBtn3", "BitBtnEq"}, "7"},
+        {"BitBtnXOR", {"RadioButtonDec", "BitBtn6", "BitBtnXOR", "BitBtn3", "BitBtnEq"}, "5"},
+        {"BitBtnPlus", {"RadioButtonDec", "BitBtn6", "BitBtnPlus", "BitBtn3", "BitBtnEq"}, "9"},
+        {"BitBtnMinus", {"RadioButtonDec", "BitBtn6", "BitBtnMinus", "BitBtn3", "BitBtnEq"}, "3"},
+        {"BitBtnMult", {"RadioButtonDec", "BitBtn6", "BitBtnMult", "BitBtn3", "BitBtnEq"}, "18"},
+        {"BitBtnDiv", {"RadioButtonDec", "BitBtn6", "BitBtnDiv", "BitBtn3", "BitBtnEq"}, "2"},
+        {"BitBtnMod", {"RadioButtonDec", "BitBtn6", "BitBtnMod", "BitBtn3", "BitBtnEq"}, "0"},
+        {"Clear drops the pending operator",
+         {"RadioButtonDec", "BitBtn5", "BitBtnPlus", "BitBtnClear", "BitBtn3", "BitBtnEq"},
+         "3"},
+        {"Clear shows 0 in Olp", {"BitBtn7", "BitBtnClear"}, "0"},
+        {"Backspace", {"RadioButtonDec", "BitBtn1", "BitBtn2", "BitBtn3", "BitBtnBackspace"}, "12"},
+        {"= with nothing pending shows the value", {"BitBtnEq"}, "00000"},
+        {"display type Bin", {"RadioButtonDec", "BitBtn5", "RadioButtonBin"}, "0000000000000101"},
+        {"data size Byte masks", {"RadioButtonDec", "BitBtn3", "BitBtn0", "BitBtn0", "RadioButtonByte"}, "44"},
+        {"data size DWord then Bin",
+         {"RadioButtonHex", "RadioButtonDWord", "BitBtn1", "RadioButtonBin"},
+         "00000000000000000000000000000001"},
+        {"display type Olp", {"RadioButtonHex", "BitBtnA", "BitBtnB", "BitBtnC", "BitBtnD", "RadioButtonOlp"}, "523CD"},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.clicks << QString(row.display);
 }
 
 void FormBehaviourTest::buttonsRunTheirHandlers() {
@@ -122,30 +125,25 @@ void FormBehaviourTest::focusAfterClick_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("display");
-    QTest::newRow("digit") << "BitBtn7"
-                           << "Panel3"
-                           << "00007";
-    QTest::newRow("operator") << "BitBtnPlus"
-                              << "Panel3"
-                              << "0";
-    QTest::newRow("Backspace") << "BitBtnBackspace"
-                               << "Panel3"
-                               << "00000";
-    QTest::newRow("Clear") << "BitBtnClear"
-                           << "Panel3"
-                           << "0";
-    QTest::newRow("=") << "BitBtnEq"
-                       << "BitBtnEq"
-                       << "00000";
-    QTest::newRow("display type item") << "RadioButtonHex"
-                                       << "RadioButtonHex"
-                                       << "0";
-    QTest::newRow("data size item") << "RadioButtonByte"
-                                    << "RadioButtonByte"
-                                    << "00000";
-    QTest::newRow("selected item: nothing runs") << "RadioButtonOlp"
-                                                 << "RadioButtonOlp"
-                                                 << "0";
+
+    struct Row {
+        const char* name;
+        const char* control;
+        const char* focus;
+        const char* display;
+    };
+    static const Row rows[] = {
+        {"digit", "BitBtn7", "Panel3", "00007"},
+        {"operator", "BitBtnPlus", "Panel3", "0"},
+        {"Backspace", "BitBtnBackspace", "Panel3", "00000"},
+        {"Clear", "BitBtnClear", "Panel3", "0"},
+        {"=", "BitBtnEq", "BitBtnEq", "00000"},
+        {"display type item", "RadioButtonHex", "RadioButtonHex", "0"},
+        {"data size item", "RadioButtonByte", "RadioButtonByte", "00000"},
+        {"selected item: nothing runs", "RadioButtonOlp", "RadioButtonOlp", "0"},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << QString(row.control) << QString(row.focus) << QString(row.display);
 }
 
 void FormBehaviourTest::focusAfterClick() {
@@ -167,13 +165,22 @@ void FormBehaviourTest::digitEnabling_data() {
     QTest::addColumn<QStringList>("choices");
     QTest::addColumn<bool>("twoToNine");
     QTest::addColumn<bool>("letters");
-    QTest::newRow("Olp") << QStringList{"RadioButtonHex", "RadioButtonOlp"} << true << true;
-    QTest::newRow("Hex") << QStringList{"RadioButtonHex"} << true << true;
-    QTest::newRow("Dec") << QStringList{"RadioButtonDec"} << true << false;
-    QTest::newRow("Bin") << QStringList{"RadioButtonBin"} << false << false;
-    QTest::newRow("Bin, then Hex enables all again") << QStringList{"RadioButtonBin", "RadioButtonHex"} << true << true;
-    QTest::newRow("data size change applies the rule too")
-        << QStringList{"RadioButtonBin", "RadioButtonByte"} << false << false;
+
+    struct Row {
+        const char* name;
+        QStringList choices;
+        bool twoToNine;
+        bool letters;
+    };
+    const Row rows[] = {
+        {"Olp", {"RadioButtonHex", "RadioButtonOlp"}, true, true},
+        {"Hex", {"RadioButtonHex"}, true, true},
+        {"Dec", {"RadioButtonDec"}, true, false},
+        {"Bin", {"RadioButtonBin"}, false, false},
+        {"Bin, then Hex enables all again", {"RadioButtonBin", "RadioButtonHex"}, true, true},
+        {"data size change applies the rule too", {"RadioButtonBin", "RadioButtonByte"}, false, false},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.choices << row.twoToNine << row.letters;
 }
 
 void FormBehaviourTest::digitEnabling() {
@@ -202,20 +209,51 @@ void FormBehaviourTest::errorBox_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QStringList>("then");
     QTest::addColumn<QString>("finally");
+
     const QStringList divideByZero = {"RadioButtonDec", "BitBtn8", "BitBtnDiv", "BitBtn0"};
-    QTest::newRow("= button") << divideByZero + QStringList{"BitBtnEq"} << Keystrokes{} << qint64(8) << 8 << "BitBtnEq"
-                              << QStringList{"BitBtn2", "BitBtnEq"} << "4";
-    QTest::newRow("operator button evaluates the division first")
-        << divideByZero + QStringList{"BitBtnPlus"} << Keystrokes{} << qint64(8) << int(OpDiv) << "BitBtnPlus"
-        << QStringList{"BitBtn2", "BitBtnEq"} << "4";
-    QTest::newRow("% button") << QStringList{"RadioButtonDec", "BitBtn7", "BitBtnMod", "BitBtn0", "BitBtnEq"}
-                              << Keystrokes{} << qint64(7) << int(OpMod) << "BitBtnEq"
-                              << QStringList{"BitBtn3", "BitBtnEq"} << "1";
-    QTest::newRow("zero divided by itself")
-        << QStringList{"RadioButtonDec", "BitBtn0", "BitBtnDiv", "BitBtnEq"} << Keystrokes{} << qint64(0) << int(OpDiv)
-        << "BitBtnEq" << QStringList{"BitBtnClear", "BitBtnEq"} << "0";
-    QTest::newRow("Enter key") << divideByZero << Keystrokes{{Qt::Key_Return}} << qint64(8) << int(OpDiv) << "Panel3"
-                               << QStringList{"BitBtn2", "BitBtnEq"} << "4";
+
+    struct Row {
+        const char* name;
+        QStringList clicks;
+        Keystrokes keys;
+        qint64 dividend;
+        int pending;
+        const char* focus;
+        QStringList then;
+        const char* finally;
+    };
+    const Row rows[] = {
+        {"= button", divideByZero + QStringList{"BitBtnEq"}, {}, 8, 8, "BitBtnEq", {"BitBtn2", "BitBtnEq"}, "4"},
+        {"operator button evaluates the division first",
+         divideByZero + QStringList{"BitBtnPlus"},
+         {},
+         8,
+         OpDiv,
+         "BitBtnPlus",
+         {"BitBtn2", "BitBtnEq"},
+         "4"},
+        {"% button",
+         {"RadioButtonDec", "BitBtn7", "BitBtnMod", "BitBtn0", "BitBtnEq"},
+         {},
+         7,
+         OpMod,
+         "BitBtnEq",
+         {"BitBtn3", "BitBtnEq"},
+         "1"},
+        {"zero divided by itself",
+         {"RadioButtonDec", "BitBtn0", "BitBtnDiv", "BitBtnEq"},
+         {},
+         0,
+         OpDiv,
+         "BitBtnEq",
+         {"BitBtnClear", "BitBtnEq"},
+         "0"},
+        {"Enter key", divideByZero, {{Qt::Key_Return}}, 8, OpDiv, "Panel3", {"BitBtn2", "BitBtnEq"}, "4"},
+    };
+    for (const Row& row : rows) {
+        QTest::newRow(row.name) << row.clicks << row.keys << row.dividend << row.pending << QString(row.focus)
+                                << row.then << QString(row.finally);
+    }
 }
 
 void FormBehaviourTest::errorBox() {
@@ -275,9 +313,18 @@ void FormBehaviourTest::errorBoxFromOperatorKeyLeavesFocus() {
 void FormBehaviourTest::keyThatClosedTheBoxWorksAgain_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+
+    struct Row {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    static const Row rows[] = {
+        {"Enter", Qt::Key_Return, {}},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+        {"Escape", Qt::Key_Escape, {}},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.key << row.modifiers;
 }
 
 // The key's press closes the error box and its release never reaches the
@@ -319,10 +366,18 @@ void FormBehaviourTest::keyThatClosedTheBoxWorksAgain() {
 
 void FormBehaviourTest::releasesGoToTheHookNotTheWidget_data() {
     QTest::addColumn<QString>("focus");
-    QTest::newRow("button panel") << "Panel3";
-    QTest::newRow("display line") << "EditNumbers";
-    QTest::newRow("push button") << "BitBtnEq";
-    QTest::newRow("radio item") << "RadioButtonDWord";
+
+    struct Row {
+        const char* name;
+        const char* focus;
+    };
+    static const Row rows[] = {
+        {"button panel", "Panel3"},
+        {"display line", "EditNumbers"},
+        {"push button", "BitBtnEq"},
+        {"radio item", "RadioButtonDWord"},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << QString(row.focus);
 }
 
 void FormBehaviourTest::releasesGoToTheHookNotTheWidget() {
@@ -356,39 +411,49 @@ void FormBehaviourTest::keyReleases_data() {
     QTest::addColumn<Keystrokes>("keys");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("focus");
+
     const Qt::KeyboardModifiers pad = Qt::KeypadModifier;
     // The focus starts on the display line, which takes none of these keys.
-    QTest::newRow("digits") << "RadioButtonDec" << Keystrokes{{Qt::Key_4}, {Qt::Key_2}} << "42"
-                            << "Panel3";
-    QTest::newRow("keypad digits") << "RadioButtonDec" << Keystrokes{{Qt::Key_7, pad}, {Qt::Key_0, pad}} << "70"
-                                   << "Panel3";
-    QTest::newRow("letters") << "RadioButtonHex" << Keystrokes{{Qt::Key_F}, {Qt::Key_E}} << "FE"
-                             << "Panel3";
-    QTest::newRow("Backspace") << "RadioButtonDec" << Keystrokes{{Qt::Key_4}, {Qt::Key_2}, {Qt::Key_Backspace}} << "4"
-                               << "Panel3";
-    QTest::newRow("Escape clears") << "RadioButtonDec" << Keystrokes{{Qt::Key_4}, {Qt::Key_Plus, pad}, {Qt::Key_Escape}}
-                                   << "0"
-                                   << "Panel3";
-    QTest::newRow("keypad +") << "RadioButtonDec"
-                              << Keystrokes{{Qt::Key_6}, {Qt::Key_Plus, pad}, {Qt::Key_3}, {Qt::Key_Return}} << "9"
-                              << "Panel3";
-    QTest::newRow("keypad -") << "RadioButtonDec"
-                              << Keystrokes{{Qt::Key_6}, {Qt::Key_Minus, pad}, {Qt::Key_3}, {Qt::Key_Enter, pad}} << "3"
-                              << "Panel3";
-    QTest::newRow("keypad *") << "RadioButtonDec"
-                              << Keystrokes{{Qt::Key_6}, {Qt::Key_Asterisk, pad}, {Qt::Key_3}, {Qt::Key_Return}} << "18"
-                              << "Panel3";
-    QTest::newRow("keypad /") << "RadioButtonDec"
-                              << Keystrokes{{Qt::Key_6}, {Qt::Key_Slash, pad}, {Qt::Key_3}, {Qt::Key_Return}} << "2"
-                              << "Panel3";
-    QTest::newRow("operator key moves the focus") << "RadioButtonDec" << Keystrokes{{Qt::Key_Plus, pad}} << "0"
-                                                  << "Panel3";
-    QTest::newRow("Enter leaves the focus") << "RadioButtonHex" << Keystrokes{{Qt::Key_Return}} << "0"
-                                            << "EditNumbers";
-    QTest::newRow("a refused letter still moves the focus") << "RadioButtonDec" << Keystrokes{{Qt::Key_A}} << "0"
-                                                            << "Panel3";
-    QTest::newRow("key outside the table") << "RadioButtonDec" << Keystrokes{{Qt::Key_G}, {Qt::Key_Period, pad}} << "0"
-                                           << "EditNumbers";
+    struct Row {
+        const char* name;
+        const char* type;
+        Keystrokes keys;
+        const char* display;
+        const char* focus;
+    };
+    const Row rows[] = {
+        {"digits", "RadioButtonDec", {{Qt::Key_4}, {Qt::Key_2}}, "42", "Panel3"},
+        {"keypad digits", "RadioButtonDec", {{Qt::Key_7, pad}, {Qt::Key_0, pad}}, "70", "Panel3"},
+        {"letters", "RadioButtonHex", {{Qt::Key_F}, {Qt::Key_E}}, "FE", "Panel3"},
+        {"Backspace", "RadioButtonDec", {{Qt::Key_4}, {Qt::Key_2}, {Qt::Key_Backspace}}, "4", "Panel3"},
+        {"Escape clears", "RadioButtonDec", {{Qt::Key_4}, {Qt::Key_Plus, pad}, {Qt::Key_Escape}}, "0", "Panel3"},
+        {"keypad +",
+         "RadioButtonDec",
+         {{Qt::Key_6}, {Qt::Key_Plus, pad}, {Qt::Key_3}, {Qt::Key_Return}},
+         "9",
+         "Panel3"},
+        {"keypad -",
+         "RadioButtonDec",
+         {{Qt::Key_6}, {Qt::Key_Minus, pad}, {Qt::Key_3}, {Qt::Key_Enter, pad}},
+         "3",
+         "Panel3"},
+        {"keypad *",
+         "RadioButtonDec",
+         {{Qt::Key_6}, {Qt::Key_Asterisk, pad}, {Qt::Key_3}, {Qt::Key_Return}},
+         "18",
+         "Panel3"},
+        {"keypad /",
+         "RadioButtonDec",
+         {{Qt::Key_6}, {Qt::Key_Slash, pad}, {Qt::Key_3}, {Qt::Key_Return}},
+         "2",
+         "Panel3"},
+        {"operator key moves the focus", "RadioButtonDec", {{Qt::Key_Plus, pad}}, "0", "Panel3"},
+        {"Enter leaves the focus", "RadioButtonHex", {{Qt::Key_Return}}, "0", "EditNumbers"},
+        {"a refused letter still moves the focus", "RadioButtonDec", {{Qt::Key_A}}, "0", "Panel3"},
+        {"key outside the table", "RadioButtonDec", {{Qt::Key_G}, {Qt::Key_Period, pad}}, "0", "EditNumbers"},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << QString(row.type) << row.keys << QString(row.display) << QString(row.focus);
 }
 
 void FormBehaviourTest::keyReleases() {
@@ -433,22 +498,33 @@ void FormBehaviourTest::shortcuts_data() {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("display");
-    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+
+    constexpr Qt::KeyboardModifiers alt = Qt::AltModifier;
     // The value 5 has just been typed in Olp: "00005", NewEntry false.
-    QTest::newRow("Alt+H") << "Panel3" << int(Qt::Key_H) << alt << 1 << "5";
-    QTest::newRow("Alt+D") << "Panel3" << int(Qt::Key_D) << alt << 2 << "5";
-    QTest::newRow("Alt+B") << "Panel3" << int(Qt::Key_B) << alt << 3 << "0000000000000101";
-    QTest::newRow("Alt+H from the display line") << "EditNumbers" << int(Qt::Key_H) << alt << 1 << "5";
-    QTest::newRow("Alt+D from a button") << "BitBtnEq" << int(Qt::Key_D) << alt << 2 << "5";
-    QTest::newRow("Alt+B from a data-size item")
-        << "RadioButtonQWord" << int(Qt::Key_B) << alt << 3 << "0000000000000101";
-    QTest::newRow("Alt+H from a display-type item") << "RadioButtonOlp" << int(Qt::Key_H) << alt << 1 << "5";
-    QTest::newRow("Alt+O while Olp is shown does nothing") << "Panel3" << int(Qt::Key_O) << alt << 0 << "00005";
-    QTest::newRow("Alt+Shift+H does nothing")
-        << "Panel3" << int(Qt::Key_H) << (alt | Qt::ShiftModifier) << 0 << "00005";
-    QTest::newRow("Ctrl+Alt+H does nothing")
-        << "Panel3" << int(Qt::Key_H) << (alt | Qt::ControlModifier) << 0 << "00005";
-    QTest::newRow("Alt+X is no shortcut") << "Panel3" << int(Qt::Key_X) << alt << 0 << "00005";
+    struct Row {
+        const char* name;
+        const char* focus;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int type;
+        const char* display;
+    };
+    static const Row rows[] = {
+        {"Alt+H", "Panel3", Qt::Key_H, alt, 1, "5"},
+        {"Alt+D", "Panel3", Qt::Key_D, alt, 2, "5"},
+        {"Alt+B", "Panel3", Qt::Key_B, alt, 3, "0000000000000101"},
+        {"Alt+H from the display line", "EditNumbers", Qt::Key_H, alt, 1, "5"},
+        {"Alt+D from a button", "BitBtnEq", Qt::Key_D, alt, 2, "5"},
+        {"Alt+B from a data-size item", "RadioButtonQWord", Qt::Key_B, alt, 3, "0000000000000101"},
+        {"Alt+H from a display-type item", "RadioButtonOlp", Qt::Key_H, alt, 1, "5"},
+        {"Alt+O while Olp is shown does nothing", "Panel3", Qt::Key_O, alt, 0, "00005"},
+        {"Alt+Shift+H does nothing", "Panel3", Qt::Key_H, alt | Qt::ShiftModifier, 0, "00005"},
+        {"Ctrl+Alt+H does nothing", "Panel3", Qt::Key_H, alt | Qt::ControlModifier, 0, "00005"},
+        {"Alt+X is no shortcut", "Panel3", Qt::Key_X, alt, 0, "00005"},
+    };
+    for (const Row& row : rows) {
+        QTest::newRow(row.name) << QString(row.focus) << row.key << row.modifiers << row.type << QString(row.display);
+    }
 }
 
 void FormBehaviourTest::shortcuts() {
@@ -478,18 +554,25 @@ void FormBehaviourTest::shortcutGreysFocusedButton_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("afterEnter");
+
     // Hex, "1 +" entered, the focus on a digit button reached by Tab; then the
     // shortcut, then Enter (press and release).
-    QTest::newRow("Alt+D greys the focused A: Enter presses nothing, then runs =")
-        << "BitBtnA" << int(Qt::Key_D) << "Panel3"
-        << "2";
-    QTest::newRow("Alt+B greys the focused 5: Enter presses nothing, then runs =")
-        << "BitBtn5" << int(Qt::Key_B) << "Panel3"
-        << "0000000000000010";
-    QTest::newRow("Alt+D leaves 5 enabled and focused: Enter presses it") << "BitBtn5" << int(Qt::Key_D) << "BitBtn5"
-                                                                          << "6";
-    QTest::newRow("Alt+B leaves 0 enabled and focused: Enter presses it") << "BitBtn0" << int(Qt::Key_B) << "BitBtn0"
-                                                                          << "0000000000000001";
+    struct Row {
+        const char* name;
+        const char* button;
+        int key;
+        const char* focus;
+        const char* afterEnter;
+    };
+    static const Row rows[] = {
+        {"Alt+D greys the focused A: Enter presses nothing, then runs =", "BitBtnA", Qt::Key_D, "Panel3", "2"},
+        {"Alt+B greys the focused 5: Enter presses nothing, then runs =", "BitBtn5", Qt::Key_B, "Panel3",
+         "0000000000000010"},
+        {"Alt+D leaves 5 enabled and focused: Enter presses it", "BitBtn5", Qt::Key_D, "BitBtn5", "6"},
+        {"Alt+B leaves 0 enabled and focused: Enter presses it", "BitBtn0", Qt::Key_B, "BitBtn0", "0000000000000001"},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << QString(row.button) << row.key << QString(row.focus) << QString(row.afterEnter);
 }
 
 void FormBehaviourTest::shortcutGreysFocusedButton() {
@@ -512,11 +595,21 @@ void FormBehaviourTest::letterReleasedAfterAlt_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("display");
     QTest::addColumn<qint64>("stored");
+
     // "5" typed in Olp; the shortcut's letter comes up after Alt, as an ordinary release.
-    QTest::newRow("D is a digit: refused in Dec, but it starts a new entry") << int(Qt::Key_D) << 2 << "0" << qint64(5);
-    QTest::newRow("B is a digit: refused in Bin, but it starts a new entry")
-        << int(Qt::Key_B) << 3 << "0000000000000000" << qint64(5);
-    QTest::newRow("H is no key of the table") << int(Qt::Key_H) << 1 << "5" << qint64(0);
+    struct Row {
+        const char* name;
+        int key;
+        int type;
+        const char* display;
+        qint64 stored;
+    };
+    static const Row rows[] = {
+        {"D is a digit: refused in Dec, but it starts a new entry", Qt::Key_D, 2, "0", 5},
+        {"B is a digit: refused in Bin, but it starts a new entry", Qt::Key_B, 3, "0000000000000000", 5},
+        {"H is no key of the table", Qt::Key_H, 1, "5", 0},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.key << row.type << QString(row.display) << row.stored;
 }
 
 void FormBehaviourTest::letterReleasedAfterAlt() {
@@ -542,32 +635,30 @@ void FormBehaviourTest::enterPressesFocusedButton_data() {
     QTest::addColumn<QString>("afterPress");
     QTest::addColumn<QString>("focusAfterPress");
     QTest::addColumn<QString>("afterRelease");
+
     // Dec, "5" "+" entered; then Enter with the focus on a control.
-    QTest::newRow("digit button: digit on press, = on release")
-        << "BitBtn3" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "3"
-        << "Panel3"
-        << "8";
-    QTest::newRow("keypad Enter") << "BitBtn3" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "3"
-                                  << "Panel3"
-                                  << "8";
-    QTest::newRow("= button: two evaluations") << "BitBtnEq" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "10"
-                                               << "BitBtnEq"
-                                               << "10";
-    QTest::newRow("Shift+Enter presses nothing")
-        << "BitBtn3" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "5"
-        << "BitBtn3"
-        << "10";
-    QTest::newRow("Ctrl+Enter presses nothing")
-        << "BitBtn3" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << "5"
-        << "BitBtn3"
-        << "10";
-    QTest::newRow("radio item is no push button")
-        << "RadioButtonHex" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "5"
-        << "RadioButtonHex"
-        << "10";
-    QTest::newRow("button panel") << "Panel3" << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "5"
-                                  << "Panel3"
-                                  << "10";
+    struct Row {
+        const char* name;
+        const char* button;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* afterPress;
+        const char* focusAfterPress;
+        const char* afterRelease;
+    };
+    static const Row rows[] = {
+        {"digit button: digit on press, = on release", "BitBtn3", Qt::Key_Return, {}, "3", "Panel3", "8"},
+        {"keypad Enter", "BitBtn3", Qt::Key_Enter, Qt::KeypadModifier, "3", "Panel3", "8"},
+        {"= button: two evaluations", "BitBtnEq", Qt::Key_Return, {}, "10", "BitBtnEq", "10"},
+        {"Shift+Enter presses nothing", "BitBtn3", Qt::Key_Return, Qt::ShiftModifier, "5", "BitBtn3", "10"},
+        {"Ctrl+Enter presses nothing", "BitBtn3", Qt::Key_Return, Qt::ControlModifier, "5", "BitBtn3", "10"},
+        {"radio item is no push button", "RadioButtonHex", Qt::Key_Return, {}, "5", "RadioButtonHex", "10"},
+        {"button panel", "Panel3", Qt::Key_Return, {}, "5", "Panel3", "10"},
+    };
+    for (const Row& row : rows) {
+        QTest::newRow(row.name) << QString(row.button) << row.key << row.modifiers << QString(row.afterPress)
+                                << QString(row.focusAfterPress) << QString(row.afterRelease);
+    }
 }
 
 void FormBehaviourTest::enterPressesFocusedButton() {
@@ -593,12 +684,21 @@ void FormBehaviourTest::enterPressesFocusedButton() {
 void FormBehaviourTest::altSpacePressesNoButton_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<bool>("altUpFirst");
+
     // Dec, "1 +" entered.
-    QTest::newRow("digit button") << "BitBtn5" << false;
-    QTest::newRow("digit button, Alt let go before Space") << "BitBtn5" << true;
-    QTest::newRow("= button") << "BitBtnEq" << false;
-    QTest::newRow("Clear") << "BitBtnClear" << false;
-    QTest::newRow("radio item not chosen") << "RadioButtonBin" << false;
+    struct Row {
+        const char* name;
+        const char* focus;
+        bool altUpFirst;
+    };
+    static const Row rows[] = {
+        {"digit button", "BitBtn5", false},
+        {"digit button, Alt let go before Space", "BitBtn5", true},
+        {"= button", "BitBtnEq", false},
+        {"Clear", "BitBtnClear", false},
+        {"radio item not chosen", "RadioButtonBin", false},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << QString(row.focus) << row.altUpFirst;
 }
 
 // With Alt, Space belongs to the system (the window menu): the focused button
@@ -628,54 +728,52 @@ void FormBehaviourTest::arrowKeys_data() {
     QTest::addColumn<QString>("to");
     QTest::addColumn<int>("typeAfter");
     QTest::addColumn<QString>("afterEnter");
+
     // "1 +" entered first; then the arrow, then Enter (press and release), which
     // presses the button moved to, if any, then runs "=".
-    QTest::newRow("Right: next button") << "RadioButtonHex"
-                                        << "BitBtn1" << int(Qt::Key_Right) << "BitBtn2" << 1 << "3";
-    QTest::newRow("Down: next in tab order") << "RadioButtonHex"
-                                             << "BitBtn3" << int(Qt::Key_Down) << "BitBtn4" << 1 << "5";
-    QTest::newRow("Left: previous") << "RadioButtonHex"
-                                    << "BitBtn0" << int(Qt::Key_Left) << "BitBtn9" << 1 << "A";
-    // "%" pressed evaluates 1 + 1 first; "=" then gives 2 % 2.
-    QTest::newRow("Up: round to the last of the panel") << "RadioButtonHex"
-                                                        << "BitBtn1" << int(Qt::Key_Up) << "BitBtnMod" << 1 << "0";
-    QTest::newRow("Right: round to the first of the panel")
-        << "RadioButtonHex"
-        << "BitBtnMod" << int(Qt::Key_Right) << "BitBtn1" << 1 << "2";
-    QTest::newRow("greyed buttons are passed over")
-        << "RadioButtonBin"
-        << "BitBtn1" << int(Qt::Key_Right) << "BitBtn0" << 3 << "0000000000000001";
-    // "ROR" pressed evaluates 1 + 1 first; "=" then rotates 2 right by 2 in a Word.
-    QTest::newRow("greyed letters are passed over") << "RadioButtonDec"
-                                                    << "BitBtn0" << int(Qt::Key_Right) << "BitBtnROR" << 2 << "32768";
-    QTest::newRow("Panel2: round to its first button")
-        << "RadioButtonHex"
-        << "BitBtnBackspace" << int(Qt::Key_Right) << "BitBtnClear" << 1 << "0";
-    // The button panel's siblings are the other panels, and no panel is a button.
-    QTest::newRow("button panel: Right to the next panel") << "RadioButtonHex"
-                                                           << "Panel3" << int(Qt::Key_Right) << "Panel4" << 1 << "2";
-    QTest::newRow("button panel: Down to the next panel") << "RadioButtonHex"
-                                                          << "Panel3" << int(Qt::Key_Down) << "Panel4" << 1 << "2";
-    QTest::newRow("button panel: Left to the previous panel") << "RadioButtonHex"
-                                                              << "Panel3" << int(Qt::Key_Left) << "Panel2" << 1 << "2";
-    QTest::newRow("button panel: Up to the previous panel") << "RadioButtonHex"
-                                                            << "Panel3" << int(Qt::Key_Up) << "Panel2" << 1 << "2";
-    QTest::newRow("last panel: Right round to the first") << "RadioButtonHex"
-                                                          << "Panel4" << int(Qt::Key_Right) << "Panel1" << 1 << "2";
-    QTest::newRow("first panel: Left round to the last") << "RadioButtonHex"
-                                                         << "Panel1" << int(Qt::Key_Left) << "Panel4" << 1 << "2";
-    QTest::newRow("radio item: Right chooses the next")
-        << "RadioButtonHex"
-        << "RadioButtonHex" << int(Qt::Key_Right) << "RadioButtonDec" << 2 << "2";
-    QTest::newRow("radio item: Left chooses the previous")
-        << "RadioButtonHex"
-        << "RadioButtonHex" << int(Qt::Key_Left) << "RadioButtonOlp" << 0 << "00002";
-    QTest::newRow("radio item: Up goes round")
-        << "RadioButtonOlp"
-        << "RadioButtonOlp" << int(Qt::Key_Up) << "RadioButtonBin" << 3 << "0000000000000010";
-    QTest::newRow("data size item stays in its group")
-        << "RadioButtonHex"
-        << "RadioButtonByte" << int(Qt::Key_Right) << "RadioButtonQWord" << 1 << "2";
+    struct Row {
+        const char* name;
+        const char* type;
+        const char* from;
+        int key;
+        const char* to;
+        int typeAfter;
+        const char* afterEnter;
+    };
+    static const Row rows[] = {
+        {"Right: next button", "RadioButtonHex", "BitBtn1", Qt::Key_Right, "BitBtn2", 1, "3"},
+        {"Down: next in tab order", "RadioButtonHex", "BitBtn3", Qt::Key_Down, "BitBtn4", 1, "5"},
+        {"Left: previous", "RadioButtonHex", "BitBtn0", Qt::Key_Left, "BitBtn9", 1, "A"},
+        // "%" pressed evaluates 1 + 1 first; "=" then gives 2 % 2.
+        {"Up: round to the last of the panel", "RadioButtonHex", "BitBtn1", Qt::Key_Up, "BitBtnMod", 1, "0"},
+        {"Right: round to the first of the panel", "RadioButtonHex", "BitBtnMod", Qt::Key_Right, "BitBtn1", 1, "2"},
+        {"greyed buttons are passed over", "RadioButtonBin", "BitBtn1", Qt::Key_Right, "BitBtn0", 3,
+         "0000000000000001"},
+        // "ROR" pressed evaluates 1 + 1 first; "=" then rotates 2 right by 2 in a Word.
+        {"greyed letters are passed over", "RadioButtonDec", "BitBtn0", Qt::Key_Right, "BitBtnROR", 2, "32768"},
+        {"Panel2: round to its first button", "RadioButtonHex", "BitBtnBackspace", Qt::Key_Right, "BitBtnClear", 1,
+         "0"},
+        // The button panel's siblings are the other panels, and no panel is a button.
+        {"button panel: Right to the next panel", "RadioButtonHex", "Panel3", Qt::Key_Right, "Panel4", 1, "2"},
+        {"button panel: Down to the next panel", "RadioButtonHex", "Panel3", Qt::Key_Down, "Panel4", 1, "2"},
+        {"button panel: Left to the previous panel", "RadioButtonHex", "Panel3", Qt::Key_Left, "Panel2", 1, "2"},
+        {"button panel: Up to the previous panel", "RadioButtonHex", "Panel3", Qt::Key_Up, "Panel2", 1, "2"},
+        {"last panel: Right round to the first", "RadioButtonHex", "Panel4", Qt::Key_Right, "Panel1", 1, "2"},
+        {"first panel: Left round to the last", "RadioButtonHex", "Panel1", Qt::Key_Left, "Panel4", 1, "2"},
+        {"radio item: Right chooses the next", "RadioButtonHex", "RadioButtonHex", Qt::Key_Right, "RadioButtonDec", 2,
+         "2"},
+        {"radio item: Left chooses the previous", "RadioButtonHex", "RadioButtonHex", Qt::Key_Left, "RadioButtonOlp", 0,
+         "00002"},
+        {"radio item: Up goes round", "RadioButtonOlp", "RadioButtonOlp", Qt::Key_Up, "RadioButtonBin", 3,
+         "0000000000000010"},
+        {"data size item stays in its group", "RadioButtonHex", "RadioButtonByte", Qt::Key_Right, "RadioButtonQWord", 1,
+         "2"},
+    };
+    for (const Row& row : rows) {
+        QTest::newRow(row.name) << QString(row.type) << QString(row.from) << row.key << QString(row.to) << row.typeAfter
+                                << QString(row.afterEnter);
+    }
+
     // The display line is alone on its panel, and the arrows it does not use
     // itself are not the panel's to use: nothing moves.
     for (const auto& [name, arrow] : {std::pair{"Down", Qt::Key_Down}, std::pair{"Up", Qt::Key_Up},
@@ -684,22 +782,24 @@ void FormBehaviourTest::arrowKeys_data() {
             << "RadioButtonHex"
             << "EditNumbers" << int(arrow) << "EditNumbers" << 1 << "2";
     }
+
     // Only Alt keeps the window from handling the arrows, and the controls take none themselves.
-    QTest::newRow("Shift+Right on a radio item chooses the next")
-        << "RadioButtonHex"
-        << "RadioButtonHex" << (Qt::SHIFT | Qt::Key_Right).toCombined() << "RadioButtonDec" << 2 << "2";
-    QTest::newRow("Alt+Right on a button moves nothing")
-        << "RadioButtonHex"
-        << "BitBtn1" << (Qt::ALT | Qt::Key_Right).toCombined() << "BitBtn1" << 1 << "2";
-    QTest::newRow("Alt+Down on Panel2 moves nothing")
-        << "RadioButtonHex"
-        << "BitBtnClear" << (Qt::ALT | Qt::Key_Down).toCombined() << "BitBtnClear" << 1 << "0";
-    QTest::newRow("Alt+Right on the button panel moves nothing")
-        << "RadioButtonHex"
-        << "Panel3" << (Qt::ALT | Qt::Key_Right).toCombined() << "Panel3" << 1 << "2";
-    QTest::newRow("Alt+Right on a radio item chooses nothing")
-        << "RadioButtonHex"
-        << "RadioButtonHex" << (Qt::ALT | Qt::Key_Right).toCombined() << "RadioButtonHex" << 1 << "2";
+    static const Row modifierRows[] = {
+        {"Shift+Right on a radio item chooses the next", "RadioButtonHex", "RadioButtonHex",
+         (Qt::SHIFT | Qt::Key_Right).toCombined(), "RadioButtonDec", 2, "2"},
+        {"Alt+Right on a button moves nothing", "RadioButtonHex", "BitBtn1", (Qt::ALT | Qt::Key_Right).toCombined(),
+         "BitBtn1", 1, "2"},
+        {"Alt+Down on Panel2 moves nothing", "RadioButtonHex", "BitBtnClear", (Qt::ALT | Qt::Key_Down).toCombined(),
+         "BitBtnClear", 1, "0"},
+        {"Alt+Right on the button panel moves nothing", "RadioButtonHex", "Panel3",
+         (Qt::ALT | Qt::Key_Right).toCombined(), "Panel3", 1, "2"},
+        {"Alt+Right on a radio item chooses nothing", "RadioButtonHex", "RadioButtonHex",
+         (Qt::ALT | Qt::Key_Right).toCombined(), "RadioButtonHex", 1, "2"},
+    };
+    for (const Row& row : modifierRows) {
+        QTest::newRow(row.name) << QString(row.type) << QString(row.from) << row.key << QString(row.to) << row.typeAfter
+                                << QString(row.afterEnter);
+    }
 }
 
 void FormBehaviourTest::arrowKeys() {
@@ -732,9 +832,18 @@ void FormBehaviourTest::arrowKeys() {
 void FormBehaviourTest::keysWhileTheDisplayMenuIsOpen_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("displayAfter");  // after the key, pressed and released again
-    QTest::newRow("5") << int(Qt::Key_5) << "75";
-    QTest::newRow("Escape, which closes the menu") << int(Qt::Key_Escape) << "0";
-    QTest::newRow("Enter") << int(Qt::Key_Return) << "7";
+
+    struct Row {
+        const char* name;
+        int key;
+        const char* displayAfter;
+    };
+    static const Row rows[] = {
+        {"5", Qt::Key_5, "75"},
+        {"Escape, which closes the menu", Qt::Key_Escape, "0"},
+        {"Enter", Qt::Key_Return, "7"},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.key << QString(row.displayAfter);
 }
 
 void FormBehaviourTest::keysWhileTheDisplayMenuIsOpen() {

@@ -156,20 +156,24 @@ void FormLayoutTest::controls_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Panel1") << "Panel1"
-                            << "TForm1" << QRect(0, 0, 485, 25);
-    QTest::newRow("Panel4") << "Panel4"
-                            << "TForm1" << QRect(0, 25, 485, 32);
-    QTest::newRow("Panel2") << "Panel2"
-                            << "TForm1" << QRect(0, 57, 485, 40);
-    QTest::newRow("Panel3") << "Panel3"
-                            << "TForm1" << QRect(0, 97, 485, 191);
-    QTest::newRow("EditNumbers") << "EditNumbers"
-                                 << "Panel1" << QRect(6, 2, 473, 21);
-    QTest::newRow("RadioGroupDataType") << "RadioGroupDataType"
-                                        << "Panel4" << QRect(0, 0, 224, 32);
-    QTest::newRow("RadioGroupDataSize") << "RadioGroupDataSize"
-                                        << "Panel4" << QRect(224, 0, 261, 32);
+
+    struct Row {
+        const char* name;
+        const char* objectName;
+        const char* parent;
+        QRect geometry;
+    };
+    const Row rows[] = {
+        {"Panel1", "Panel1", "TForm1", QRect(0, 0, 485, 25)},
+        {"Panel4", "Panel4", "TForm1", QRect(0, 25, 485, 32)},
+        {"Panel2", "Panel2", "TForm1", QRect(0, 57, 485, 40)},
+        {"Panel3", "Panel3", "TForm1", QRect(0, 97, 485, 191)},
+        {"EditNumbers", "EditNumbers", "Panel1", QRect(6, 2, 473, 21)},
+        {"RadioGroupDataType", "RadioGroupDataType", "Panel4", QRect(0, 0, 224, 32)},
+        {"RadioGroupDataSize", "RadioGroupDataSize", "Panel4", QRect(224, 0, 261, 32)},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << QString(row.objectName) << QString(row.parent) << row.geometry;
 }
 
 void FormLayoutTest::controls() {
@@ -202,40 +206,51 @@ void FormLayoutTest::buttons_data() {
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QColor>("colour");
-    const auto panel3 = [](const char* name, const char* caption, int tag, int left, int top) {
-        QTest::newRow(name) << name << caption << tag << QRect(left, top, 35, 30) << "Panel3" << kBlue;
+
+    struct Row {
+        const char* name;
+        const char* objectName;
+        const char* caption;
+        int tag;
+        QRect geometry;
+        const char* parent;
+        QColor colour;
     };
-    QTest::newRow("BitBtnBackspace") << "BitBtnBackspace"
-                                     << "Backspace" << 0 << QRect(320, 5, 73, 30) << "Panel2" << kRed;
-    QTest::newRow("BitBtnClear") << "BitBtnClear"
-                                 << "Clear" << 0 << QRect(400, 5, 73, 30) << "Panel2" << kRed;
-    panel3("BitBtn1", "1", 49, 240, 8);
-    panel3("BitBtn2", "2", 50, 280, 8);
-    panel3("BitBtn3", "3", 51, 320, 8);
-    panel3("BitBtn4", "4", 52, 240, 44);
-    panel3("BitBtn5", "5", 53, 280, 44);
-    panel3("BitBtn6", "6", 54, 320, 44);
-    panel3("BitBtn7", "7", 55, 240, 80);
-    panel3("BitBtn8", "8", 56, 280, 80);
-    panel3("BitBtn9", "9", 57, 320, 80);
-    panel3("BitBtn0", "0", 48, 240, 116);
-    panel3("BitBtnA", "A", 65, 240, 152);
-    panel3("BitBtnB", "B", 66, 280, 152);
-    panel3("BitBtnC", "C", 67, 320, 152);
-    panel3("BitBtnD", "D", 68, 360, 152);
-    panel3("BitBtnE", "E", 69, 400, 152);
-    panel3("BitBtnF", "F", 70, 440, 152);
-    panel3("BitBtnROR", "ROR", 0, 360, 8);
-    panel3("BitBtnROL", "ROL", 1, 400, 8);
-    panel3("BitBtnAND", "AND", 2, 360, 44);
-    panel3("BitBtnOR", "OR", 3, 400, 44);
-    panel3("BitBtnXOR", "XOR", 4, 440, 44);
-    panel3("BitBtnEq", "=", 57, 440, 116);
-    panel3("BitBtnPlus", "+", 5, 360, 116);
-    panel3("BitBtnMinus", "-", 6, 400, 116);
-    panel3("BitBtnMult", "*", 7, 360, 80);
-    panel3("BitBtnDiv", "/", 8, 400, 80);
-    panel3("BitBtnMod", "%", 9, 440, 80);
+    const Row rows[] = {
+        {"BitBtnBackspace", "BitBtnBackspace", "Backspace", 0, QRect(320, 5, 73, 30), "Panel2", kRed},
+        {"BitBtnClear", "BitBtnClear", "Clear", 0, QRect(400, 5, 73, 30), "Panel2", kRed},
+        {"BitBtn1", "BitBtn1", "1", 49, QRect(240, 8, 35, 30), "Panel3", kBlue},
+        {"BitBtn2", "BitBtn2", "2", 50, QRect(280, 8, 35, 30), "Panel3", kBlue},
+        {"BitBtn3", "BitBtn3", "3", 51, QRect(320, 8, 35, 30), "Panel3", kBlue},
+        {"BitBtn4", "BitBtn4", "4", 52, QRect(240, 44, 35, 30), "Panel3", kBlue},
+        {"BitBtn5", "BitBtn5", "5", 53, QRect(280, 44, 35, 30), "Panel3", kBlue},
+        {"BitBtn6", "BitBtn6", "6", 54, QRect(320, 44, 35, 30), "Panel3", kBlue},
+        {"BitBtn7", "BitBtn7", "7", 55, QRect(240, 80, 35, 30), "Panel3", kBlue},
+        {"BitBtn8", "BitBtn8", "8", 56, QRect(280, 80, 35, 30), "Panel3", kBlue},
+        {"BitBtn9", "BitBtn9", "9", 57, QRect(320, 80, 35, 30), "Panel3", kBlue},
+        {"BitBtn0", "BitBtn0", "0", 48, QRect(240, 116, 35, 30), "Panel3", kBlue},
+        {"BitBtnA", "BitBtnA", "A", 65, QRect(240, 152, 35, 30), "Panel3", kBlue},
+        {"BitBtnB", "BitBtnB", "B", 66, QRect(280, 152, 35, 30), "Panel3", kBlue},
+        {"BitBtnC", "BitBtnC", "C", 67, QRect(320, 152, 35, 30), "Panel3", kBlue},
+        {"BitBtnD", "BitBtnD", "D", 68, QRect(360, 152, 35, 30), "Panel3", kBlue},
+        {"BitBtnE", "BitBtnE", "E", 69, QRect(400, 152, 35, 30), "Panel3", kBlue},
+        {"BitBtnF", "BitBtnF", "F", 70, QRect(440, 152, 35, 30), "Panel3", kBlue},
+        {"BitBtnROR", "BitBtnROR", "ROR", 0, QRect(360, 8, 35, 30), "Panel3", kBlue},
+        {"BitBtnROL", "BitBtnROL", "ROL", 1, QRect(400, 8, 35, 30), "Panel3", kBlue},
+        {"BitBtnAND", "BitBtnAND", "AND", 2, QRect(360, 44, 35, 30), "Panel3", kBlue},
+        {"BitBtnOR", "BitBtnOR", "OR", 3, QRect(400, 44, 35, 30), "Panel3", kBlue},
+        {"BitBtnXOR", "BitBtnXOR", "XOR", 4, QRect(440, 44, 35, 30), "Panel3", kBlue},
+        {"BitBtnEq", "BitBtnEq", "=", 57, QRect(440, 116, 35, 30), "Panel3", kBlue},
+        {"BitBtnPlus", "BitBtnPlus", "+", 5, QRect(360, 116, 35, 30), "Panel3", kBlue},
+        {"BitBtnMinus", "BitBtnMinus", "-", 6, QRect(400, 116, 35, 30), "Panel3", kBlue},
+        {"BitBtnMult", "BitBtnMult", "*", 7, QRect(360, 80, 35, 30), "Panel3", kBlue},
+        {"BitBtnDiv", "BitBtnDiv", "/", 8, QRect(400, 80, 35, 30), "Panel3", kBlue},
+        {"BitBtnMod", "BitBtnMod", "%", 9, QRect(440, 80, 35, 30), "Panel3", kBlue},
+    };
+    for (const Row& row : rows) {
+        QTest::newRow(row.name) << QString(row.objectName) << QString(row.caption) << row.tag << row.geometry
+                                << QString(row.parent) << row.colour;
+    }
 }
 
 void FormLayoutTest::buttons() {
@@ -263,8 +278,17 @@ void FormLayoutTest::buttons() {
 void FormLayoutTest::radioItems_data() {
     QTest::addColumn<QString>("group");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("display type") << "RadioGroupDataType" << QStringList{"Olp", "Hex", "Dec", "Bin"};
-    QTest::newRow("data size") << "RadioGroupDataSize" << QStringList{"QWord", "DWord", "Word", "Byte"};
+
+    struct Row {
+        const char* name;
+        const char* group;
+        QStringList captions;
+    };
+    const Row rows[] = {
+        {"display type", "RadioGroupDataType", {"Olp", "Hex", "Dec", "Bin"}},
+        {"data size", "RadioGroupDataSize", {"QWord", "DWord", "Word", "Byte"}},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << QString(row.group) << row.captions;
 }
 
 void FormLayoutTest::radioItems() {
@@ -287,10 +311,21 @@ void FormLayoutTest::actions_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("tag");
     QTest::addColumn<QKeySequence>("shortcut");
-    QTest::newRow("ActionHex") << "ActionHex" << 1 << QKeySequence(Qt::ALT | Qt::Key_H);
-    QTest::newRow("ActionDec") << "ActionDec" << 2 << QKeySequence(Qt::ALT | Qt::Key_D);
-    QTest::newRow("ActionOlp") << "ActionOlp" << 0 << QKeySequence(Qt::ALT | Qt::Key_O);
-    QTest::newRow("ActionBin") << "ActionBin" << 3 << QKeySequence(Qt::ALT | Qt::Key_B);
+
+    struct Row {
+        const char* name;
+        const char* objectName;
+        int tag;
+        QKeyCombination shortcut;
+    };
+    static const Row rows[] = {
+        {"ActionHex", "ActionHex", 1, Qt::ALT | Qt::Key_H},
+        {"ActionDec", "ActionDec", 2, Qt::ALT | Qt::Key_D},
+        {"ActionOlp", "ActionOlp", 0, Qt::ALT | Qt::Key_O},
+        {"ActionBin", "ActionBin", 3, Qt::ALT | Qt::Key_B},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << QString(row.objectName) << row.tag << QKeySequence(row.shortcut);
 }
 
 void FormLayoutTest::actions() {
