@@ -135,7 +135,8 @@ trap report_failure EXIT
   fi
   # The toolchain file is copied so that the Qt in the cache refers to no checkout.
   cp "$toolchain" toolchain.cmake
-  rm -rf build
+  # A build folder left by an interrupted run has the same key, so the same
+  # options: the build goes on from where it stopped.
   t0=$(date +%s)
   cmake -S qtbase -B build -G Ninja --toolchain "$work/toolchain.cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}"
