@@ -27,11 +27,14 @@
 #undef explicit
 
 #include "Unit1.h"
+#include "box_watcher.h"
 #include "key_routing.h"
 #include "x11_connection.h"
 #include "x11_keyboard.h"
 
 namespace {
+
+using ostracalc::test::BoxWatcher;
 
 // Keycodes of Xvfb's default keyboard (evdev rules, US layout); initTestCase
 // checks the server agrees. xdotool takes a number of two digits or more as a
@@ -114,44 +117,6 @@ protected:
             seen.append({event->type(), key->nativeScanCode(), key->isAutoRepeat()});
         }
         return false;
-    }
-};
-
-// Counts the message boxes shown. The first one, once it has the keyboard,
-// gets the given keys from xdotool; any later one is a fault, closed at once
-// only so that the run ends, and so is a first one still open 10 s later.
-class BoxWatcher : public QObject {
-public:
-    int shown = 0;
-    QString firstText;
-    bool firstStayedOpen = false;
-    std::function<void()> onFirstBoxActive;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (!box || event->type() != QEvent::Show) return false;
-        if (++shown == 1) {
-            firstText = box->text();
-            WhenActive(box);
-        } else {
-            QTimer::singleShot(0, box, &QDialog::reject);
-        }
-        return false;
-    }
-
-private:
-    void WhenActive(QMessageBox* box) {
-        QPointer<QMessageBox> guard(box);
-        QTimer::singleShot(20, this, [this, guard] {
-            if (!guard) return;
-            if (!guard->isActiveWindow()) return WhenActive(guard.data());
-            if (onFirstBoxActive) onFirstBoxActive();
-            QTimer::singleShot(10000, guard.data(), [this, guard] {
-                firstStayedOpen = true;
-                guard->reject();
-            });
-        });
     }
 };
 

@@ -21,9 +21,12 @@
 #include <memory>
 
 #include "Unit1.h"
+#include "box_watcher.h"
 #include "program_start.h"
 
 namespace {
+
+using ostracalc::test::BoxWatcher;
 
 constexpr quint32 kF12 = 0xffc9;  // keysym of the key typed to mark the end of a test's typing
 
@@ -69,38 +72,6 @@ protected:
             seen.append({event->type(), key->nativeVirtualKey(), key->isAutoRepeat()});
         }
         return false;
-    }
-};
-
-// Counts the message boxes shown; once the first has the keyboard, runs
-// onFirstBoxActive. A later box is a fault, closed at once so the run ends.
-class BoxWatcher : public QObject {
-public:
-    int shown = 0;
-    QString firstText;
-    std::function<void()> onFirstBoxActive;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (!box || event->type() != QEvent::Show) return false;
-        if (++shown == 1) {
-            firstText = box->text();
-            WhenActive(box);
-        } else {
-            QTimer::singleShot(0, box, &QDialog::reject);
-        }
-        return false;
-    }
-
-private:
-    void WhenActive(QMessageBox* box) {
-        QPointer<QMessageBox> guard(box);
-        QTimer::singleShot(20, this, [this, guard] {
-            if (!guard) return;
-            if (!guard->isActiveWindow()) return WhenActive(guard.data());
-            if (onFirstBoxActive) onFirstBoxActive();
-        });
     }
 };
 
@@ -317,6 +288,7 @@ void TestWaylandKeys::errorBoxClosesForGood() {
     QTRY_VERIFY(form_->isActiveWindow());
     QVERIFY(Sync());
     QCOMPARE(boxes.shown, 1);
+    QVERIFY(!boxes.firstStayedOpen);
     QCOMPARE(boxes.firstText, QStringLiteral("Division by zero."));
     QCOMPARE(Display(), QStringLiteral("0"));
 
