@@ -22,6 +22,23 @@ if [[ -z $qt_version ]]; then
 fi
 upstream=${qt_version%%+*}
 
+# What differs between the Qt versions Debian's releases ship, in one place.
+if dpkg --compare-versions "$upstream" lt 6.7; then
+  # Qt 6.4 builds its DirectWrite font database only with direct2d on, which
+  # needs Direct2D headers MinGW-w64 lacked (Debian 12's has no d2d1_3.h);
+  # GDI fonts stay.
+  fonts=(-DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF)
+  # The plugin that draws the desktop's look.
+  style_plugin=styles/qwindowsvistastyle.dll
+else
+  # Qt 6.8's font database needs DirectWrite (with it off, the shared font
+  # code does not compile); Debian 13's MinGW-w64 has its headers. Qt 6.7
+  # replaced windowsvista's plugin with one that draws windowsvista and
+  # windows11.
+  fonts=()
+  style_plugin=styles/qmodernwindowsstyle.dll
+fi
+
 # Only what the calculator and its Qt Test suites use: Core, Gui, Widgets,
 # Test, the windows platform plugin and the styles.
 options=(
@@ -34,9 +51,7 @@ options=(
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   # The tablet code includes wintab.h, which neither the +dfsg source nor MinGW has.
   -DFEATURE_tabletevent=OFF
-  # Qt 6.4 builds its DirectWrite font database only with direct2d on; GDI fonts stay.
-  -DFEATURE_direct2d=OFF
-  -DFEATURE_directwrite3=OFF
+  "${fonts[@]}"
   # Left on, dynamic OpenGL makes the windows plugin use OpenGL classes that
   # opengl=OFF removes (qwindowswindow.cpp does not compile).
   -DFEATURE_dynamicgl=OFF
@@ -62,15 +77,6 @@ options=(
   -DFEATURE_jpeg=OFF
   -DFEATURE_testlib=ON
 )
-
-# What differs between the Qt versions Debian's releases ship, in one place.
-# The style plugin is the one Qt loads for the desktop's look: Qt 6.7 replaced
-# windowsvista's plugin with one that draws windowsvista and windows11.
-if dpkg --compare-versions "$upstream" lt 6.7; then
-  style_plugin=styles/qwindowsvistastyle.dll
-else
-  style_plugin=styles/qmodernwindowsstyle.dll
-fi
 
 compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null || echo none)
 key=$({
