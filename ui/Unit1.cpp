@@ -255,6 +255,11 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::changeEvent(QEvent* event) {
+    // The window has one size. A title bar that Qt draws itself (on Wayland
+    // desktops that leave decorations to the program) offers Maximise
+    // whatever the window's flags say; it leaves the window as it is.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
 #ifdef Q_OS_WIN
     // Minimised, the form leaves the taskbar to the application's window.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {

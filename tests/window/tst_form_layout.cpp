@@ -63,6 +63,7 @@ class FormLayoutTest : public QObject {
     Q_OBJECT
 private slots:
     void windowSettings();
+    void maximisingLeavesTheWindowAsItIs();
     void startState();
     void controls_data();
     void controls();
@@ -79,6 +80,20 @@ private slots:
     void hintOnTypeGroupAndItems();
     void deviceScale();
 };
+
+// A title bar drawn by the toolkit (Qt's own, on Wayland desktops that leave
+// decorations to the program) offers Maximise whatever the window's flags;
+// the window has one size and stays as it is.
+void FormLayoutTest::maximisingLeavesTheWindowAsItIs() {
+    FormFixture f;
+    QVERIFY(f.Active());
+    TForm1& form = f.Form();
+    form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    QTRY_VERIFY(!(form.windowState() & Qt::WindowMaximized));
+    QVERIFY(!(form.windowHandle()->windowStates() & Qt::WindowMaximized));
+    QCOMPARE(form.size(), QSize(485, 288));
+    QVERIFY(form.isVisible());
+}
 
 void FormLayoutTest::windowSettings() {
     FormFixture f;
