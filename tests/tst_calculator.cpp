@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include <cstddef>
 #include <string>
 
 #include "support/op_script.h"
@@ -10,6 +11,13 @@ using namespace ostracalc::testing;
 
 // Each row: a script of user actions (notation in support/op_script.h), the
 // display text expected after it, and optionally state expectations.
+struct ScriptRow {
+    const char* name;
+    const char* script;
+    const char* display;
+    const char* state = "";
+};
+
 class CalculatorTest : public QObject {
     Q_OBJECT
 private slots:
@@ -32,6 +40,13 @@ private slots:
 
 private:
     static void Columns();
+    template <std::size_t N>
+    static void AddRows(const ScriptRow (&rows)[N]) {
+        for (const ScriptRow& row : rows) {
+            QTest::newRow(row.name) << QString::fromLatin1(row.script) << QString::fromLatin1(row.display)
+                                    << QString::fromLatin1(row.state);
+        }
+    }
     static void RunRow();
 };
 
@@ -56,13 +71,7 @@ void CalculatorTest::RunRow() {
 void CalculatorTest::startAndClear_data() {
     Columns();
 
-    struct Row {
-        const char* name;
-        const char* script;
-        const char* display;
-        const char* state = "";
-    };
-    static const Row rows[] = {
+    static const ScriptRow rows[] = {
         {"start", "", "0",
          "CurrentValue=0 StoredValue=0 PendingOp=none EntryText= NewEntry=0 HexDigitLimit=4 BitCount=16 "
          "type=0 size=2 focus=0 digits=11"},
@@ -82,22 +91,13 @@ void CalculatorTest::startAndClear_data() {
         {"= after Clear in Dec", "type:Dec Clear =", "0"},
         {"= after Clear in Bin", "type:Bin Clear =", "0{16}"},
     };
-    for (const Row& row : rows) {
-        QTest::newRow(row.name) << QString::fromLatin1(row.script) << QString::fromLatin1(row.display)
-                                << QString::fromLatin1(row.state);
-    }
+    AddRows(rows);
 }
 
 void CalculatorTest::shownForms_data() {
     Columns();
 
-    struct Row {
-        const char* name;
-        const char* script;
-        const char* display;
-        const char* state = "";
-    };
-    static const Row rows[] = {
+    static const ScriptRow rows[] = {
         {"Hex -1 in Byte shows all 64 bits", "type:Hex size:Byte 0 - 1 =", "F{16}", "CurrentValue=-1"},
         {"Hex 0", "type:Hex 0", "0"},
         {"Olp shows the low 16 bits of 65536", "type:Hex size:DWord 1 0 0 0 0 type:Olp", "00000",
@@ -112,22 +112,13 @@ void CalculatorTest::shownForms_data() {
         {"Dec shows a product beyond the data size",
          "type:Dec size:Byte 2147483647 * 2147483647 =", "4611686014132420609"},
     };
-    for (const Row& row : rows) {
-        QTest::newRow(row.name) << QString::fromLatin1(row.script) << QString::fromLatin1(row.display)
-                                << QString::fromLatin1(row.state);
-    }
+    AddRows(rows);
 }
 
 void CalculatorTest::digitEntry_data() {
     Columns();
 
-    struct Row {
-        const char* name;
-        const char* script;
-        const char* display;
-        const char* state = "";
-    };
-    static const Row rows[] = {
+    static const ScriptRow rows[] = {
         {"Olp: a sixth digit is refused", "Clear 1 >00001 2 >00012 3 >00123 4 5 >12345 6", "12345",
          "EntryText=12345 CurrentValue=11077 focus=1"},
         {"Olp: 9 runs over its field", "9 >00009 0 >00090 0 >02100 0 >11000 0", "10000",
@@ -162,22 +153,13 @@ void CalculatorTest::digitEntry_data() {
          "NewEntry=1 StoredValue=5 EntryText=5"},
         {"a new entry copies the value into StoredValue", "type:Dec 4 2 = 7", "7", "StoredValue=42 NewEntry=0"},
     };
-    for (const Row& row : rows) {
-        QTest::newRow(row.name) << QString::fromLatin1(row.script) << QString::fromLatin1(row.display)
-                                << QString::fromLatin1(row.state);
-    }
+    AddRows(rows);
 }
 
 void CalculatorTest::backspace_data() {
     Columns();
 
-    struct Row {
-        const char* name;
-        const char* script;
-        const char* display;
-        const char* state = "";
-    };
-    static const Row rows[] = {
+    static const ScriptRow rows[] = {
         {"Olp after start", "BS", "00000", "CurrentValue=0 EntryText="},
         {"Bin Word after Clear", "type:Bin Clear BS", "0{16}"},
         {"Bin Byte after Clear", "type:Bin size:Byte Clear BS", "0{8}"},
@@ -202,22 +184,13 @@ void CalculatorTest::backspace_data() {
          "StoredValue=3 CurrentValue=5 EntryText=5 NewEntry=0"},
         {"leaves NewEntry alone", "type:Dec 1 2 + BS", "1", "NewEntry=1 PendingOp=+ StoredValue=12 CurrentValue=1"},
     };
-    for (const Row& row : rows) {
-        QTest::newRow(row.name) << QString::fromLatin1(row.script) << QString::fromLatin1(row.display)
-                                << QString::fromLatin1(row.state);
-    }
+    AddRows(rows);
 }
 
 void CalculatorTest::operators_data() {
     Columns();
 
-    struct Row {
-        const char* name;
-        const char* script;
-        const char* display;
-        const char* state = "";
-    };
-    static const Row rows[] = {
+    static const ScriptRow rows[] = {
         {"1 ROR 1 at start", "1 ROR 1 =", "40000", "CurrentValue=32768"},
         {"an operator shows nothing and records", "type:Dec 5 XOR", "5", "PendingOp=XOR StoredValue=5 NewEntry=1"},
         {"left to right", "type:Dec 2 + 3 * >5 4 =", "20", "PendingOp=none StoredValue=20 NewEntry=1"},
@@ -246,22 +219,13 @@ void CalculatorTest::operators_data() {
         {"the data size is read at evaluation", "type:Hex 1 ROR 1 size:Byte =", "80"},
         {"no data size: rotation gives the count", "type:Dec 9 ROL 2 size:-1 =", "2", "size=-1"},
     };
-    for (const Row& row : rows) {
-        QTest::newRow(row.name) << QString::fromLatin1(row.script) << QString::fromLatin1(row.display)
-                                << QString::fromLatin1(row.state);
-    }
+    AddRows(rows);
 }
 
 void CalculatorTest::sizeAndType_data() {
     Columns();
 
-    struct Row {
-        const char* name;
-        const char* script;
-        const char* display;
-        const char* state = "";
-    };
-    static const Row rows[] = {
+    static const ScriptRow rows[] = {
         {"Olp forces Word", "7 7 3 F F + 1 = >00000 size:QWord", "00000",
          "size=2 HexDigitLimit=4 BitCount=16 CurrentValue=0 StoredValue=0 NewEntry=1"},
         {"Olp chosen under DWord keeps DWord", "type:Hex size:DWord F{8} type:Olp", "773FF",
@@ -295,22 +259,13 @@ void CalculatorTest::sizeAndType_data() {
         {"no data size: the type change masks nothing", "type:Dec size:QWord 0 - 1 = size:-1 type:Hex", "F{16}",
          "size=-1 CurrentValue=-1"},
     };
-    for (const Row& row : rows) {
-        QTest::newRow(row.name) << QString::fromLatin1(row.script) << QString::fromLatin1(row.display)
-                                << QString::fromLatin1(row.state);
-    }
+    AddRows(rows);
 }
 
 void CalculatorTest::focusRule_data() {
     Columns();
 
-    struct Row {
-        const char* name;
-        const char* script;
-        const char* display;
-        const char* state = "";
-    };
-    static const Row rows[] = {
+    static const ScriptRow rows[] = {
         {"a digit", "blur 5", "00005", "focus=1"},
         {"an operator", "5 blur +", "00005", "focus=1"},
         {"Backspace", "5 blur BS", "00000", "focus=1"},
@@ -323,22 +278,13 @@ void CalculatorTest::focusRule_data() {
         {"not the size forced by Olp", "blur size:Byte", "00000", "focus=0 size=2"},
         {"not a first-filter refusal", "5 blur code:97", "00005", "focus=0"},
     };
-    for (const Row& row : rows) {
-        QTest::newRow(row.name) << QString::fromLatin1(row.script) << QString::fromLatin1(row.display)
-                                << QString::fromLatin1(row.state);
-    }
+    AddRows(rows);
 }
 
 void CalculatorTest::divisionByZeroSequences_data() {
     Columns();
 
-    struct Row {
-        const char* name;
-        const char* script;
-        const char* display;
-        const char* state = "";
-    };
-    static const Row rows[] = {
+    static const ScriptRow rows[] = {
         {"8 / 0 =, then 2 =", "type:Dec 8 / 0 = >0 2 >2 =", "4", "errors=1 PendingOp=none"},
         {"8 / 0 +, then 2 =", "type:Dec 8 / 0 + 2 =", "4", "errors=1 PendingOp=none"},
         {"0 / =", "type:Dec 0 / =", "0", "errors=1 PendingOp=/ StoredValue=0 NewEntry=1"},
@@ -361,10 +307,7 @@ void CalculatorTest::divisionByZeroSequences_data() {
         {"a divisor emptied by Backspace, away from the panel", "type:Bin 1 0 0 0 / 1 BS blur = 1 0 =", "0{13}100",
          "errors=1"},
     };
-    for (const Row& row : rows) {
-        QTest::newRow(row.name) << QString::fromLatin1(row.script) << QString::fromLatin1(row.display)
-                                << QString::fromLatin1(row.state);
-    }
+    AddRows(rows);
 }
 
 QTEST_APPLESS_MAIN(CalculatorTest)
