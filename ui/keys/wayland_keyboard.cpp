@@ -45,6 +45,9 @@ public:
     KeymapListener(const KeymapListener&) = delete;
     KeymapListener& operator=(const KeymapListener&) = delete;
 
+    // A round trip at every look, even at the same event seen again on its
+    // way to another object: events carry no mark of which map they were
+    // typed with (a virtual keyboard may give every event the same time).
     xkb_keymap* CurrentKeymap() {
         if (!display_ || wl_display_roundtrip(display_) < 0) return nullptr;
         return keymap_;
