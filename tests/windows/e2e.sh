@@ -312,7 +312,12 @@ taskbar() {
   done < <(wine "$taskbar_check" "$@" 2>&1 || true)
   ((checks > 0)) || no "taskbar_check $1 said nothing"
 }
-taskbar windows "Z:$folder/ostracalc.exe"
+taskbar windows
+# Their icons, read inside the program: the application's window shows
+# MAINICON (on the taskbar button and in Alt+Tab), the main window another.
+if grep -q '^icons mainicon other$' "$log"; then pass "icons: MAINICON on the application's window, another on the window"; else
+  no "icons (application's window, window): $(grep '^icons ' "$log" || echo none read)"
+fi
 # Minimised and restored from the taskbar button: the focus where it was.
 focus_before=$(grep '^focus ' "$log" | tail -n 1)
 taskbar minimize

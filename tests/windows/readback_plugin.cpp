@@ -22,6 +22,12 @@
 //                         the main window's frame as Windows has it
 //                         (GetWindowRect) and the primary screen's size, when
 //                         the window is first shown
+//   icons <owner> <window>
+//                         the big icons of the main window's owner (the
+//                         application's window) and of the main window, each
+//                         "mainicon" if it shows the executable's MAINICON,
+//                         "other" if another picture, "none" if there is none;
+//                         read here, as Wine draws no other process's icon
 //   <message> <vk> <repeat>  each key message the program's message loop takes
 //                         from its queue and hands its window (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN,
 //                         WM_SYSKEYUP), its virtual-key code and lParam's bit 30
@@ -40,6 +46,7 @@
 #include <QWidget>
 
 #include "system_message_box.h"
+#include "win32_icon_pixels.h"
 
 namespace {
 
@@ -88,6 +95,8 @@ public:
                                   .arg(frame.bottom)
                                   .arg(GetSystemMetrics(SM_CXSCREEN))
                                   .arg(GetSystemMetrics(SM_CYSCREEN)));
+                        const HWND form = reinterpret_cast<HWND>(widget->winId());
+                        Write(QStringLiteral("icons %1 %2").arg(IconKind(GetWindow(form, GW_OWNER)), IconKind(form)));
                     });
                     Write(QStringLiteral("display ") + display_->text());
                     connect(display_, &QLineEdit::textChanged, this,
@@ -121,6 +130,16 @@ public:
 
 private:
     void Write(const QString& line) { file_.write(line.toUtf8() + '\n'); }
+
+    static QString IconKind(HWND window) {
+        const auto icon = window ? reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0)) : nullptr;
+        if (!icon) return QStringLiteral("none");
+        const auto mainIcon =
+            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 32, 32, 0));
+        const bool same = mainIcon && IconPixels(icon) == IconPixels(mainIcon);
+        if (mainIcon) DestroyIcon(mainIcon);
+        return same ? QStringLiteral("mainicon") : QStringLiteral("other");
+    }
 
     // The system's message box of this thread, shown or gone since last time.
     void LookForSystemBox() {

@@ -1,10 +1,10 @@
 // What Windows would show on the taskbar for a running ostracalc.exe, asked
 // with Win32 calls from another process (under Wine, where no taskbar is
 // drawn). Finds the program by its main window's caption, then:
-//   taskbar_check windows EXE   the process has exactly one visible unowned
+//   taskbar_check windows       the process has exactly one visible unowned
 //                               top-level window, captioned TITLE (the
-//                               application title), whose big icon is EXE's
-//                               MAINICON, and it owns the main window
+//                               application title), and it owns the main
+//                               window
 //   taskbar_check minimize      the main window's Minimise (its system
 //                               command): the main window is hidden, the
 //                               application's window minimised
@@ -19,11 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "win32_icon_pixels.h"
-
 namespace {
-
-using ostracalc::test::IconPixels;
 
 const wchar_t kCaption[] = L"Ostra Calculator    by Pellam";
 const wchar_t kTitle[] = L"ostracalc";
@@ -78,19 +74,14 @@ int main(int argc, char* argv[]) {
     }
     const HWND application = unowned.size() == 1 ? unowned.front() : nullptr;
 
-    if (mode == "windows" && argc == 3) {
+    if (mode == "windows") {
         std::printf("visible unowned top-level windows: %zu\n", unowned.size());
         Check(application != nullptr, "exactly one visible unowned top-level window (the taskbar button's)");
         if (!application) return 1;
         Check(TextOf(application) == kTitle, "its text is the application title");
         Check(GetWindow(form, GW_OWNER) == application, "it owns the main window");
-        auto icon = reinterpret_cast<HICON>(SendMessageW(application, WM_GETICON, ICON_BIG, 0));
-        HMODULE exe = LoadLibraryExA(argv[2], nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-        auto mainIcon = static_cast<HICON>(exe ? LoadImageW(exe, L"MAINICON", IMAGE_ICON, 32, 32, 0) : nullptr);
-        Check(icon && mainIcon && IconPixels(icon) == IconPixels(mainIcon), "its big icon is MAINICON");
-        HICON windowIcon = reinterpret_cast<HICON>(SendMessageW(form, WM_GETICON, ICON_BIG, 0));
-        Check(windowIcon && mainIcon && IconPixels(windowIcon) != IconPixels(mainIcon),
-              "the main window's icon is another picture");
+        // Its icons are read inside the program (the end-to-end test's
+        // plugin): Wine draws no icon of another process.
     } else if (mode == "minimize") {
         SendMessageW(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         Sleep(300);
