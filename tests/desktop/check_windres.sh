@@ -24,7 +24,7 @@ fail() {
 # would call by default.
 "$windres" --preprocessor=gcc --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED \
   -I "$icon_dir" -I "$(dirname "$rc")" -i "$rc" -O coff -o "$work/ostracalc.res.o"
-x86_64-w64-mingw32-objdump -h "$work/ostracalc.res.o" | grep -q ' \.rsrc ' || fail "the object has no .rsrc section"
+grep -q ' \.rsrc ' <<<"$(x86_64-w64-mingw32-objdump -h "$work/ostracalc.res.o")" || fail "the object has no .rsrc section"
 "$windres" -J coff -i "$work/ostracalc.res.o" -O rc -o "$work/readback.rc"
 readback=$work/readback.rc
 

@@ -40,7 +40,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # Depends: the package names, without versions; alternatives count each.
 depends=$(field Depends)
 mapfile -t names < <(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$')
-depends_on() { printf '%s\n' "${names[@]}" | grep -qx "$1"; }
+depends_on() {
+  local name
+  for name in "${names[@]}"; do [[ $name == "$1" ]] && return 0; done
+  return 1
+}
 for name in "${names[@]}"; do
   [[ $name != *-dev ]] || fail "Depends names a development package: $name"
 done
@@ -71,13 +75,15 @@ if ! diff -u <(printf '%s\n' "${expected[@]}" | sort) \
   fail "the package's files (+) differ from the expected set (-)"
 fi
 grep -q '^-rwxr-xr-x root/root .* \./usr/bin/ostracalc$' <<<"$listing" || fail "usr/bin/ostracalc is not an executable owned by root"
-if awk '$2 != "root/root"' <<<"$listing" | grep -q .; then fail "files not owned by root"; fi
+# (No `| grep -q` under pipefail: grep ending at the first match can leave
+# the writer with a broken pipe, and the pipeline would count as failed.)
+if [[ -n $(awk '$2 != "root/root"' <<<"$listing") ]]; then fail "files not owned by root"; fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 program=$root/usr/bin/ostracalc
 file "$program" | grep -q 'ELF.*, stripped' || fail "usr/bin/ostracalc is not a stripped executable: $(file "$program")"
-if ldd "$program" | grep -q 'not found'; then
+if grep -q 'not found' <<<"$(ldd "$program")"; then
   ldd "$program"
   fail "the unpacked program misses libraries"
 fi

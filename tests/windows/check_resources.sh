@@ -40,7 +40,7 @@ for group in MAINICON; do
   made=$icons/mainicon.ico
   # wrestool pads the icon file it writes with zero bytes after the image.
   size=$(stat -c %s "$made")
-  { cmp -s -n "$size" "$ico" "$made" && ! tail -c +$((size + 1)) "$ico" | tr -d '\0' | grep -q .; } ||
+  { cmp -s -n "$size" "$ico" "$made" && [[ -z $(tail -c +$((size + 1)) "$ico" | tr -d '\0') ]]; } ||
     no "$group inside differs from $made"
   icotool -l "$ico" | tee "$work/$group.txt"
   grep -q -- '--width=32 --height=32 --bit-depth=4' "$work/$group.txt" || no "$group is not 32x32 at 4 bits"
