@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 #include <functional>
 #include <utility>
 
@@ -249,9 +250,23 @@ void TForm1::showEvent(QShowEvent* event) {
     // Only the first show: a window restored after minimising keeps its focus and place.
     if (!shown_ && !event->spontaneous()) {
         shown_ = true;
+        KeepOneSize();
         FormShow();
     }
     QWidget::showEvent(event);
+}
+
+// The window has one size, which it asks the window system to keep. Some
+// compositors size it past that all the same (sway's resize command, which
+// Qt 6.8 on Wayland follows); the window then takes its size back.
+void TForm1::KeepOneSize() {
+    QWindow* window = windowHandle();
+    if (!window) return;
+    const auto takeSizeBack = [this, window] {
+        if (window->size() != minimumSize()) window->resize(minimumSize());
+    };
+    connect(window, &QWindow::widthChanged, this, takeSizeBack, Qt::QueuedConnection);
+    connect(window, &QWindow::heightChanged, this, takeSizeBack, Qt::QueuedConnection);
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -66,6 +66,7 @@ private:
     void Guarded(Handler&& handler);
     void ShowError(const std::exception& error);
     void CentreOnDesktop();
+    void KeepOneSize();
     std::array<QPushButton*, 16> DigitButtons() const;
 
     Calculator calc_;

@@ -64,6 +64,7 @@ class FormLayoutTest : public QObject {
 private slots:
     void windowSettings();
     void maximisingLeavesTheWindowAsItIs();
+    void sizedFromOutsideTakesItsSizeBack();
     void startState();
     void controls_data();
     void controls();
@@ -93,6 +94,17 @@ void FormLayoutTest::maximisingLeavesTheWindowAsItIs() {
     QVERIFY(!(form.windowHandle()->windowStates() & Qt::WindowMaximized));
     QCOMPARE(form.size(), QSize(485, 288));
     QVERIFY(form.isVisible());
+}
+
+// A compositor may size the window past the largest size it asks for (sway's
+// resize command, with Qt 6.8 on Wayland); the form takes its size back.
+void FormLayoutTest::sizedFromOutsideTakesItsSizeBack() {
+    FormFixture f;
+    QVERIFY(f.Active());
+    TForm1& form = f.Form();
+    form.windowHandle()->resize(700, 500);
+    QTRY_COMPARE(form.size(), QSize(485, 288));
+    QTRY_COMPARE(form.windowHandle()->size(), QSize(485, 288));
 }
 
 void FormLayoutTest::windowSettings() {
