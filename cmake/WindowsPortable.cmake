@@ -24,6 +24,13 @@ else()
 endif()
 set(OSTRACALC_QT_PLUGINS Qt6::QWindowsIntegrationPlugin ${OSTRACALC_STYLE_PLUGIN})
 foreach(plugin IN LISTS OSTRACALC_QT_PLUGINS)
+  # Qt 6.8 leaves its plugins' packages out of its modules' by default
+  # (QT_SKIP_AUTO_PLUGIN_INCLUSION): each is looked up beside its module's.
+  string(REPLACE "Qt6::" "Qt6" package ${plugin})
+  if(NOT TARGET ${plugin})
+    find_package(${package} CONFIG QUIET PATHS ${Qt6Gui_DIR} ${Qt6Widgets_DIR}
+      NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  endif()
   if(NOT TARGET ${plugin})
     message(WARNING "${plugin} not found: the Qt in CMAKE_PREFIX_PATH was built without it")
   endif()
