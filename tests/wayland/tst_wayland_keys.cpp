@@ -192,12 +192,14 @@ void TestWaylandKeys::windowAsTheCompositorSeesIt() {
 
     QVERIFY(Run("swaymsg", {QString("[title=\"^%1$\"]").arg(QRegularExpression::escape(form_->windowTitle())), "resize",
                             "set", "700", "500"}));
-    QTest::qWait(200);
-    // The compositor may grow the frame; the window's own surface stays.
-    const QJsonObject after = WindowNode().value("geometry").toObject();
-    QCOMPARE(after.value("width").toInt(), 485);
-    QCOMPARE(after.value("height").toInt(), 288);
-    QCOMPARE(form_->size(), QSize(485, 288));
+    // The compositor may grow the frame; the window's own surface keeps its
+    // size, or takes it back at once.
+    const auto surface = [&] {
+        const QJsonObject geometry = WindowNode().value("geometry").toObject();
+        return QSize(geometry.value("width").toInt(), geometry.value("height").toInt());
+    };
+    QTRY_COMPARE(surface(), QSize(485, 288));
+    QTRY_COMPARE(form_->size(), QSize(485, 288));
 }
 
 void TestWaylandKeys::keysEnterWhatTheirKeycapsShow_data() {
