@@ -465,11 +465,7 @@ void TestKeyMap::hookLeavesBoxAndMenuTheirKeys() {
             QVERIFY(!QGuiApplication::modalWindow());
         } else if (step == "press" || step == "repeat" || step == "qtrepeat") {
             held = true;
-            // The system's repeat: unmarked under X11's detectable
-            // auto-repeat; Windows marks every repeat.
-            const bool marked =
-                step == "qtrepeat" || (step == "repeat" && QGuiApplication::platformName() == QLatin1String("windows"));
-            Deliver(&target, QEvent::KeyPress, Qt::Key_Return, {}, marked, enterKeycode);
+            Deliver(&target, QEvent::KeyPress, Qt::Key_Return, {}, step == "qtrepeat", enterKeycode);
         } else if (step == "unseen") {
             held = true;
         } else if (step == "boxloop") {

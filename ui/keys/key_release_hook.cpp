@@ -145,14 +145,9 @@ bool KeyReleaseHook::eventFilter(QObject* watched, QEvent* event) {
 
     if (type == QEvent::KeyPress) {
         // With detectable auto-repeat a held key sends presses that nobody marks
-        // as repeats; a key already down is one. Windows marks every repeat
-        // (the key was down before), so there a press not marked is fresh even
-        // if the key's last release never came: Qt drops the release of a key
-        // whose press went to the system's message box. Only a fresh press
-        // outside a box or menu gives the key back to the calculator.
-        const bool newlyDown = d->down.Insert(id);
-        const bool repeatsMarked = fields.platform == KeyFields::Platform::Windows;
-        const bool fresh = (newlyDown || repeatsMarked) && !key.isAutoRepeat();
+        // as repeats; a key already down is one. Only a fresh press outside a
+        // box or menu gives the key back to the calculator.
+        const bool fresh = d->down.Insert(id) && !key.isAutoRepeat();
         if (taken)
             d->pressedWhileTaken.Insert(id);
         else if (fresh)
