@@ -60,6 +60,7 @@ struct KeyReleaseHook::Private {
     KeySet down;                                   // pressed and not yet released
     KeySet pressedWhileTaken;                      // last pressed while a modal box or a popup menu was open
     QVarLengthArray<QPointer<QWindow>, 4> popups;  // popup windows shown and not hidden since
+    win32::FreshPresses freshPresses;              // what Windows says of each press
 
     // A menu, like a box, takes the keyboard while it shows: its keys are its own.
     bool KeysTaken() const {
@@ -145,9 +146,13 @@ bool KeyReleaseHook::eventFilter(QObject* watched, QEvent* event) {
 
     if (type == QEvent::KeyPress) {
         // With detectable auto-repeat a held key sends presses that nobody marks
-        // as repeats; a key already down is one. Only a fresh press outside a
-        // box or menu gives the key back to the calculator.
-        const bool fresh = d->down.Insert(id) && !key.isAutoRepeat();
+        // as repeats; a key already down is one. Windows says of every press
+        // whether the key was up: a key whose release Qt dropped (its press
+        // went to the system's message box) is pressed afresh. Only a fresh
+        // press outside a box or menu gives the key back to the calculator.
+        const bool newlyDown = d->down.Insert(id);
+        const bool upBefore = d->freshPresses.LatestWasFresh(fields.nativeScanCode);
+        const bool fresh = (newlyDown || upBefore) && !key.isAutoRepeat();
         if (taken)
             d->pressedWhileTaken.Insert(id);
         else if (fresh)

@@ -1,10 +1,29 @@
 #include "win32_keyboard.h"
 
+#include <QCoreApplication>
+
 #ifdef _WIN32
 
 #include <windows.h>
 
 namespace ostracalc::win32 {
+
+FreshPresses::FreshPresses() {
+    if (auto* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
+}
+
+FreshPresses::~FreshPresses() {
+    if (auto* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+}
+
+bool FreshPresses::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "windows_generic_MSG") return false;
+    const MSG& msg = *static_cast<const MSG*>(message);
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    const quint32 scanCode = (quint32(msg.lParam) >> 16) & 0x1ff;
+    fresh_[scanCode] = !((msg.lParam >> 30) & 1);
+    return false;
+}
 
 std::optional<std::bitset<512>> ReadKeysDown() {
     BYTE state[256];
@@ -31,6 +50,9 @@ std::optional<std::bitset<512>> ReadKeysDown() {
 
 namespace ostracalc::win32 {
 std::optional<std::bitset<512>> ReadKeysDown() { return std::nullopt; }
+FreshPresses::FreshPresses() = default;
+FreshPresses::~FreshPresses() = default;
+bool FreshPresses::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }
 }  // namespace ostracalc::win32
 
 #endif
