@@ -172,14 +172,18 @@ KeyFields KeyFieldsOf(const QKeyEvent& event) {
     f.nativeVirtualKey = event.nativeVirtualKey();
     f.nativeModifiers = event.nativeModifiers();
     f.platform = CurrentPlatform();
-    if (f.platform == KeyFields::Platform::X11 && f.nativeScanCode != 0) {
+    return f;
+}
+
+void ReadKeymapKeysyms(KeyFields& f) {
+    if (f.nativeScanCode == 0) return;
+    if (f.platform == KeyFields::Platform::X11) {
         const quint32 group = (f.nativeModifiers >> 13) & 3;
         f.keymapKeysyms = x11::KeymapKeysyms(f.nativeScanCode, group);
     }
     // Qt does not pass on Wayland's layout index; the typed keysym tells it.
-    if (f.platform == KeyFields::Platform::Wayland && f.nativeScanCode != 0)
+    if (f.platform == KeyFields::Platform::Wayland)
         f.keymapKeysyms = wayland::KeymapKeysyms(f.nativeScanCode, f.nativeVirtualKey);
-    return f;
 }
 
 }  // namespace ostracalc

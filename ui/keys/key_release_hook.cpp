@@ -138,7 +138,7 @@ bool KeyReleaseHook::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    const KeyFields fields = KeyFieldsOf(key);
+    KeyFields fields = KeyFieldsOf(key);
     const quint64 id = PhysicalKey(fields);
     // While the error box (the only modal window) or a popup menu (the
     // display line's) is up, keys are its own.
@@ -168,7 +168,9 @@ bool KeyReleaseHook::eventFilter(QObject* watched, QEvent* event) {
     if (alt || taken) return false;
     // The Enter that closed the box must not run "=" again and reopen it.
     if (pressWentElsewhere) return true;
-    if (d->onRelease) d->onRelease(VirtualKeyFor(fields));
+    if (!d->onRelease) return true;
+    ReadKeymapKeysyms(fields);
+    d->onRelease(VirtualKeyFor(fields));
     return true;
 }
 

@@ -34,7 +34,12 @@ struct KeyFields {
 // Lock (Shift+8 is still 56). Keypad digits give 96..105 only with Num Lock on.
 // 0 when the key has none that matters.
 int VirtualKeyFor(const KeyFields& fields);
+// The event's own fields; keymapKeysyms stays empty.
 KeyFields KeyFieldsOf(const QKeyEvent& event);
+// Fills keymapKeysyms from the system's keyboard map (on Wayland a round trip
+// to the compositor): only for a release that is routed, not for every event
+// the hook sees.
+void ReadKeymapKeysyms(KeyFields& fields);
 
 // The keys that are down at this moment, as the system says, by the code a key
 // event carries (KeyFields::nativeScanCode): the X server's keycodes, or
