@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
-#include "support/op_script.h"
-#include "support/test_window.h"
+#include "op_script.h"
+#include "test_window.h"
 
 using namespace ostracalc;
 using namespace ostracalc::testing;
