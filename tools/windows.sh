@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows build of OstraCalc, made and tested on Debian 12.
+# The Windows build of OstraCalc, made and tested on Debian 12 or 13.
 #   tools/windows.sh build   install what is missing, build Qt for MinGW-w64
 #                            once (cached outside the checkout), then
 #                            ostracalc.exe, its test suites and the portable zip

@@ -1,28 +1,22 @@
 #include "Unit1.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QPalette>
-#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
-#include <functional>
 #include <utility>
 
 #include "application_title.h"
+#include "application_window.h"
 #include "dialog_keys.h"
+#include "error_box.h"
 #include "input_codes.h"
 #include "key_actions.h"
-#include "key_routing.h"
+#include "key_release_hook.h"
 #include "operators.h"
 #include "radio_group.h"
-#ifdef Q_OS_WIN
-#include "win32_application_window.h"
-#include "win32_window.h"
-#endif
-#include "x11_window.h"
+#include "window_placement.h"
 
 namespace ostracalc {
 namespace {
@@ -51,7 +45,7 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     // Answered while the controls are built, for placing the window.
-    x11::AskForWindowManager();
+    platform::PrepareToPlace();
     BuildControls();
     // What an X11 taskbar button shows as its text (on Windows the
     // application's window has the button).
@@ -227,20 +221,11 @@ void TForm1::FocusButtonPanel() { Panel3->setFocus(Qt::OtherFocusReason); }
 
 void TForm1::setVisible(bool visible) {
     // Placed once, before the first show creates the native window, so that
-    // it is created where it belongs. Moved after, the server would report the
-    // move, and Qt would ask it for the window's new position and frame, four
-    // round trips before the first frame.
+    // it is created where it belongs.
     if (visible && !placed_) {
         placed_ = true;
-        CentreOnDesktop();
-        x11::SetIconName(*this, windowIconText());
-        std::function<void()> show = [this] { QWidget::setVisible(true); };
-#ifdef Q_OS_WIN
-        // The application's window owns this one and has the taskbar button.
-        if (auto* application = win32::ApplicationWindow::Instance())
-            show = [this, application, showThis = std::move(show)] { application->ShowOwned(*this, showThis); };
-#endif
-        x11::ShowWithFrameCentred(*this, show);
+        platform::ShowCentred(*this,
+                              [this] { platform::ShowMainWindow(*this, [this] { QWidget::setVisible(true); }); });
         return;
     }
     QWidget::setVisible(visible);
@@ -275,49 +260,19 @@ void TForm1::changeEvent(QEvent* event) {
     // whatever the window's flags say; it leaves the window as it is.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
         setWindowState(windowState() & ~Qt::WindowMaximized);
-#ifdef Q_OS_WIN
-    // Minimised, the form leaves the taskbar to the application's window.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
-        if (auto* application = win32::ApplicationWindow::Instance()) application->Minimize();
-    }
-#endif
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        platform::MainWindowMinimized();
     QWidget::changeEvent(event);
 }
 
 void TForm1::ShowError(const std::exception& error) {
     const QString text = QString::fromLatin1(error.what()) + u'.';
-#ifdef Q_OS_WIN
-    // The system's own box. The key that closes it (Enter, Space, Escape) is
-    // pressed inside the box's loop, unseen by the key-release hook; its
-    // release, still to come, is the box's and runs nothing.
-    win32::ShowErrorBox(*this, ApplicationTitle(), text);
-    ApplicationEvents1->SystemBoxClosed();
-#else
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok, this);
-    box.exec();
-#endif
-}
-
-void TForm1::CentreOnDesktop() {
-    const QScreen* desktop = screen();
-    if (!desktop) return;
-    // The client area is centred, placed by its own corner (setGeometry; a
-    // move() before the native window exists would place the frame's corner
-    // there instead). An X window manager centres its frame on the same point
-    // (ShowWithFrameCentred).
-    const QPoint centre = desktop->virtualGeometry().center();
-    QRect client = geometry();
-    client.moveCenter(centre);
-    setGeometry(client);
-#ifdef Q_OS_WIN
-    // Windows has no window manager to centre the frame: the frame is known
-    // once the native window exists, still hidden, and is centred itself.
-    const QMargins margins = win32::FrameMargins(*this);
-    QRect frame = client.marginsAdded(margins);
-    frame.moveCenter(centre);
-    client.moveTopLeft(frame.topLeft() + QPoint(margins.left(), margins.top()));
-    setGeometry(client);
-#endif
+    // Keys pressed in a box with a loop of its own go unseen by the
+    // key-release hook. One still down when the box has closed (Enter and
+    // Escape close it as they go down) was pressed there, and its release is
+    // the box's: it runs nothing.
+    if (platform::ShowErrorBox(*this, ApplicationTitle(), text) == platform::BoxLoop::System)
+        ApplicationEvents1->SystemBoxClosed();
 }
 
 std::array<QPushButton*, 16> TForm1::DigitButtons() const {

@@ -65,7 +65,6 @@ private:
     template <typename Handler>
     void Guarded(Handler&& handler);
     void ShowError(const std::exception& error);
-    void CentreOnDesktop();
     void KeepOneSize();
     std::array<QPushButton*, 16> DigitButtons() const;
 

@@ -1,7 +1,8 @@
 #include "application_title.h"
 
-#include <QCoreApplication>
 #include <algorithm>
+
+#include "session.h"
 
 namespace ostracalc {
 
@@ -15,13 +16,6 @@ QString ApplicationTitle(const QString& executablePath) {
     return name.left(first) + name.mid(first).toLower();
 }
 
-QString ApplicationTitle() {
-#ifdef Q_OS_WIN
-    return ApplicationTitle(QCoreApplication::applicationFilePath());
-#else
-    const QString startedAs = QCoreApplication::arguments().value(0);
-    return ApplicationTitle(startedAs.isEmpty() ? QCoreApplication::applicationFilePath() : startedAs);
-#endif
-}
+QString ApplicationTitle() { return ApplicationTitle(platform::TitleSource()); }
 
 }  // namespace ostracalc

@@ -12,8 +12,7 @@ QString ApplicationTitle(const QString& executablePath);
 
 // This program's title. On Windows it comes from the module's file name; on
 // other systems from the name the program was started by (argv[0]), which
-// keeps the name of a link it was started through, where Qt's
-// applicationFilePath() follows the link to the file. Needs the application
+// keeps the name of a link it was started through. Needs the application
 // object.
 QString ApplicationTitle();
 

@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "fresh_presses.h"
+#include "session.h"
 #include "shared_bevel_style.h"
 #include "shared_icon_style.h"
-#include "x11_keyboard.h"
 
 namespace ostracalc {
 
@@ -15,19 +16,7 @@ void PrepareEnvironment() {
     // loading one saves a plugin at start and, with the compose method, the
     // compose table at the first key press.
     qputenv("QT_IM_MODULE", "none");
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // On a Wayland session the window is the compositor's own client: drawn
-    // at the output's scale (XWayland scales an X window's pixels, blurred at
-    // 125 or 150 %), kept at its fixed size, keys named by the compositor's
-    // keyboard map. X11 where Wayland's platform plugin is missing or fails,
-    // and on an X11 session; a platform the user chose stands.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "wayland;xcb");
-        else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-#endif
+    platform::ChooseWindowSystem();
 }
 
 QStyle* NewProgramStyle() { return new SharedIconStyle(new SharedBevelStyle); }
@@ -42,7 +31,7 @@ void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("ostracalc"));
     QGuiApplication::setDesktopFileName(QStringLiteral(OSTRACALC_APP_ID));
     QApplication::setStyle(NewProgramStyle());
-    x11::RequestDetectableAutoRepeat();
+    platform::RequestDetectableAutoRepeat();
     // The picture comes from ostracalc_resources, which each executable links.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
 }

@@ -32,10 +32,8 @@ private slots:
     void olpRoundTripsEveryWord();
     void parseBin_data();
     void parseBin();
-    void hexRead_data();
-    void hexRead();
-    void decRead_data();
-    void decRead();
+    void entryRead_data();
+    void entryRead();
 };
 
 void TextFormsTest::formsOfValue_data() {
@@ -217,74 +215,58 @@ void TextFormsTest::parseBin() {
     QCOMPARE(ParseBin(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))), value);
 }
 
-void TextFormsTest::hexRead_data() {
+// Entry text read back as Hex or as Dec: one table, the reader a column.
+void TextFormsTest::entryRead_data() {
+    QTest::addColumn<bool>("hex");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<qint64>("value");
 
     struct Row {
+        bool hex;
         const char* name;
         const char* text;
         bool ok;
         qint64 value;
     };
+    constexpr bool kHex = true, kDec = false;
     static const Row rows[] = {
-        {"empty fails", "", false, 0},
-        {"0", "0", true, 0},
-        {"12", "12", true, 18},
-        {"eight F", "FFFFFFFF", true, 4294967295},
-        {"sixteen F", "FFFFFFFFFFFFFFFF", true, -1},
-        {"8 and fifteen 0", "8000000000000000", true, kMin},
-        {"7 and fifteen F", "7FFFFFFFFFFFFFFF", true, kMax},
-        {"leading zeros count for nothing", "0000FFFFFFFFFFFFFFFF", true, -1},
-        {"seventeen digits fail", "10000000000000000", false, 0},
-        {"seventeen F fail", "FFFFFFFFFFFFFFFFF", false, 0},
+        {kHex, "empty fails", "", false, 0},
+        {kHex, "0", "0", true, 0},
+        {kHex, "12", "12", true, 18},
+        {kHex, "eight F", "FFFFFFFF", true, 4294967295},
+        {kHex, "sixteen F", "FFFFFFFFFFFFFFFF", true, -1},
+        {kHex, "8 and fifteen 0", "8000000000000000", true, kMin},
+        {kHex, "7 and fifteen F", "7FFFFFFFFFFFFFFF", true, kMax},
+        {kHex, "leading zeros count for nothing", "0000FFFFFFFFFFFFFFFF", true, -1},
+        {kHex, "seventeen digits fail", "10000000000000000", false, 0},
+        {kHex, "seventeen F fail", "FFFFFFFFFFFFFFFFF", false, 0},
+        {kDec, "empty fails", "", false, 0},
+        {kDec, "0", "0", true, 0},
+        {kDec, "leading zeros", "000123", true, 123},
+        {kDec, "2147483647 is the largest", "2147483647", true, 2147483647},
+        {kDec, "leading zeros before the largest", "0002147483647", true, 2147483647},
+        {kDec, "2147483648 fails", "2147483648", false, 0},
+        {kDec, "4294967295 fails", "4294967295", false, 0},
+        {kDec, "far beyond 64 bits fails", "99999999999999999999999999", false, 0},
+        {kDec, "a letter fails", "A", false, 0},
+        {kDec, "a letter after digits fails", "12A", false, 0},
+        {kDec, "a letter after too many digits fails", "99999999999A", false, 0},
+        {kDec, "a sign fails", "-1", false, 0},
     };
-    for (const Row& row : rows) QTest::newRow(row.name) << QString(row.text) << row.ok << row.value;
+    for (const Row& row : rows) {
+        QTest::addRow("%s: %s", row.hex ? "hex" : "dec", row.name)
+            << row.hex << QString(row.text) << row.ok << row.value;
+    }
 }
 
-void TextFormsTest::hexRead() {
+void TextFormsTest::entryRead() {
+    QFETCH(bool, hex);
     QFETCH(QString, text);
     QFETCH(bool, ok);
     QFETCH(qint64, value);
-    const std::optional<std::int64_t> read = HexRead(text.toStdString());
-    QCOMPARE(read.has_value(), ok);
-    if (ok) QCOMPARE(*read, value);
-}
-
-void TextFormsTest::decRead_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<qint64>("value");
-
-    struct Row {
-        const char* name;
-        const char* text;
-        bool ok;
-        qint64 value;
-    };
-    static const Row rows[] = {
-        {"empty fails", "", false, 0},
-        {"0", "0", true, 0},
-        {"leading zeros", "000123", true, 123},
-        {"2147483647 is the largest", "2147483647", true, 2147483647},
-        {"leading zeros before the largest", "0002147483647", true, 2147483647},
-        {"2147483648 fails", "2147483648", false, 0},
-        {"4294967295 fails", "4294967295", false, 0},
-        {"far beyond 64 bits fails", "99999999999999999999999999", false, 0},
-        {"a letter fails", "A", false, 0},
-        {"a letter after digits fails", "12A", false, 0},
-        {"a letter after too many digits fails", "99999999999A", false, 0},
-        {"a sign fails", "-1", false, 0},
-    };
-    for (const Row& row : rows) QTest::newRow(row.name) << QString(row.text) << row.ok << row.value;
-}
-
-void TextFormsTest::decRead() {
-    QFETCH(QString, text);
-    QFETCH(bool, ok);
-    QFETCH(qint64, value);
-    const std::optional<std::int64_t> read = DecRead(text.toStdString());
+    const std::string entry = text.toStdString();
+    const std::optional<std::int64_t> read = hex ? HexRead(entry) : DecRead(entry);
     QCOMPARE(read.has_value(), ok);
     if (ok) QCOMPARE(*read, value);
 }

@@ -28,9 +28,11 @@
 
 #include "Unit1.h"
 #include "box_watcher.h"
-#include "key_routing.h"
+#include "fresh_presses.h"
+#include "key_map.h"
+#include "key_release_hook.h"
+#include "keyboard_map.h"
 #include "x11_connection.h"
-#include "x11_keyboard.h"
 
 namespace {
 
@@ -177,12 +179,12 @@ void TestKeysEndToEnd::initTestCase() {
     QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is needed");
     for (const auto& [name, level1] : std::initializer_list<std::pair<QString, quint32>>{
              {"8", '8'}, {"a", 'a'}, {"kp1", 0xff9c}, {"alt", 0xffe9}, {"numlock", 0xff7f}, {"f12", 0xffc9}}) {
-        QCOMPARE(ostracalc::x11::KeymapKeysyms(Keycode(name), 0)[0], level1);
+        QCOMPARE(ostracalc::platform::KeymapKeysyms(Keycode(name), 0, 0)[0], level1);
     }
     // What the program's start does; it is off on a new connection, and the
     // server must have taken the request, whose answer the program never reads.
     QVERIFY(!DetectableAutoRepeatOn());
-    ostracalc::x11::RequestDetectableAutoRepeat();
+    ostracalc::platform::RequestDetectableAutoRepeat();
     QVERIFY(DetectableAutoRepeatOn());
 
     // A held key must repeat on this server, as on a desktop (xset r on).

@@ -282,6 +282,8 @@ private slots:
     void commandLineIgnored_data();
     void commandLineIgnored();
     void noDisplay();
+    void unreachableDisplay_data();
+    void unreachableDisplay();
 
 private:
     QTemporaryDir links_;
@@ -552,4 +554,59 @@ void ProgramEndToEnd::noDisplay() {
 }
 
 QTEST_MAIN(ProgramEndToEnd)
+// A display that is set but cannot be reached (a stale ssh -X, sudo) gets
+// the same message as none, naming the display, and an ordinary exit: not
+// Qt's abort, which crash reporters record as a crash.
+void ProgramEndToEnd::unreachableDisplay_data() {
+    // An X display number nothing answers on.
+    QString freeX;
+    for (int number = 97; number < 200 && freeX.isEmpty(); ++number) {
+        const QByteArray name = ":" + QByteArray::number(number);
+        const Connection probe(xcb_connect(name.constData(), nullptr));
+        if (xcb_connection_has_error(probe.get())) freeX = QString::fromLatin1(name);
+    }
+    QVERIFY(!freeX.isEmpty());
+
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("named");
+    struct Row {
+        const char* name;
+        QStringList environment;
+        QStringList named;
+    };
+    const QString missingWayland = QStringLiteral("ostracalc-no-compositor");
+    const Row rows[] = {
+        {"X11 display not running", {"DISPLAY=" + freeX}, {freeX + " (DISPLAY)"}},
+        {"Wayland socket missing", {"WAYLAND_DISPLAY=" + missingWayland}, {missingWayland + " (WAYLAND_DISPLAY)"}},
+        {"neither reached",
+         {"DISPLAY=" + freeX, "WAYLAND_DISPLAY=" + missingWayland},
+         {freeX + " (DISPLAY)", missingWayland + " (WAYLAND_DISPLAY)"}},
+        {"X11 chosen by the user", {"DISPLAY=" + freeX, "QT_QPA_PLATFORM=xcb"}, {freeX + " (DISPLAY)"}},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.environment << row.named;
+}
+
+void ProgramEndToEnd::unreachableDisplay() {
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, named);
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(variable);
+    // No compositor's socket in there.
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    for (const QString& setting : environment) env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+
+    Program program(kProgram, kProgram, {}, env);
+    QVERIFY(program.Process().waitForFinished(30000));
+    const QString message = QString::fromUtf8(program.Process().readAllStandardError());
+    QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.Process().exitCode(), 1);
+    QVERIFY2(message.contains(QStringLiteral("ostracalc: cannot reach the display ")), qPrintable(message));
+    for (const QString& display : named) QVERIFY2(message.contains(display), qPrintable(message));
+    // The same advice as without a display, and none of Qt's about reinstalling.
+    QVERIFY2(message.contains(QStringLiteral("Start it on a desktop")), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("einstall")), qPrintable(message));
+}
+
 #include "tst_program_e2e.moc"

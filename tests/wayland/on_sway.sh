@@ -12,8 +12,10 @@
 # folder. The program gets WAYLAND_DISPLAY, XDG_RUNTIME_DIR and SWAYSOCK, and
 # its standard output and exit status are passed on.
 #
-# With OSTRACALC_SWAY_XWAYLAND=1 the session has XWayland too, and the
-# program also gets its DISPLAY (to compare a program on X11 through XWayland).
+# The program runs on Qt's Wayland platform, whatever QT_QPA_PLATFORM the
+# caller has (the test suite sets offscreen for its other tests). With
+# OSTRACALC_SWAY_XWAYLAND=1 the session has XWayland too, and the program
+# runs on X11 through it instead (to compare the two).
 #
 # Exits with 77 (CTest's skip) when sway or wtype (or Xwayland, asked for) is
 # not installed.
@@ -99,7 +101,9 @@ fi
 pids+=($!)
 
 status=0
-"${as_user[@]}" "${session_env[@]}" QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-wayland}" \
+platform=wayland
+[[ $xwayland == 0 ]] || platform=xcb
+"${as_user[@]}" "${session_env[@]}" QT_QPA_PLATFORM="$platform" \
   "$work/program" "$@" || status=$?
 if ((status != 0)); then
   echo "--- sway's log:"

@@ -223,7 +223,7 @@ void FormBehaviourTest::errorBox_data() {
         const char* finally;
     };
     const Row rows[] = {
-        {"= button", divideByZero + QStringList{"BitBtnEq"}, {}, 8, 8, "BitBtnEq", {"BitBtn2", "BitBtnEq"}, "4"},
+        {"= button", divideByZero + QStringList{"BitBtnEq"}, {}, 8, OpDiv, "BitBtnEq", {"BitBtn2", "BitBtnEq"}, "4"},
         {"operator button evaluates the division first",
          divideByZero + QStringList{"BitBtnPlus"},
          {},

@@ -2,9 +2,8 @@
 #include <QKeyEvent>
 
 #include "input_codes.h"
-#include "key_routing.h"
-#include "wayland_keyboard.h"
-#include "x11_keyboard.h"
+#include "key_map.h"
+#include "keyboard_map.h"
 
 namespace ostracalc {
 namespace {
@@ -177,13 +176,8 @@ KeyFields KeyFieldsOf(const QKeyEvent& event) {
 
 void ReadKeymapKeysyms(KeyFields& f) {
     if (f.nativeScanCode == 0) return;
-    if (f.platform == KeyFields::Platform::X11) {
-        const quint32 group = (f.nativeModifiers >> 13) & 3;
-        f.keymapKeysyms = x11::KeymapKeysyms(f.nativeScanCode, group);
-    }
-    // Qt does not pass on Wayland's layout index; the typed keysym tells it.
-    if (f.platform == KeyFields::Platform::Wayland)
-        f.keymapKeysyms = wayland::KeymapKeysyms(f.nativeScanCode, f.nativeVirtualKey);
+    if (f.platform == KeyFields::Platform::X11 || f.platform == KeyFields::Platform::Wayland)
+        f.keymapKeysyms = platform::KeymapKeysyms(f.nativeScanCode, f.nativeModifiers, f.nativeVirtualKey);
 }
 
 }  // namespace ostracalc

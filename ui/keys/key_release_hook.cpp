@@ -6,8 +6,9 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "key_routing.h"
-#include "win32_keyboard.h"
+#include "fresh_presses.h"
+#include "key_map.h"
+#include "key_release_hook.h"
 
 namespace ostracalc {
 namespace {
@@ -46,7 +47,7 @@ private:
     QVarLengthArray<quint64, 16> keys_;
 };
 
-bool StillDown(const std::optional<KeysDown>& keysDown, quint64 key) {
+bool StillDown(const std::optional<platform::KeysDown>& keysDown, quint64 key) {
     const bool hasKeycode = (key >> 32) == 1;
     const quint32 keycode = quint32(key);
     return keysDown && hasKeycode && keycode < keysDown->size() && keysDown->test(keycode);
@@ -56,11 +57,11 @@ bool StillDown(const std::optional<KeysDown>& keysDown, quint64 key) {
 
 struct KeyReleaseHook::Private {
     std::function<void(int)> onRelease;
-    std::function<std::optional<KeysDown>()> readKeysDown;
+    std::function<std::optional<platform::KeysDown>()> readKeysDown;
     KeySet down;                                   // pressed and not yet released
     KeySet pressedWhileTaken;                      // last pressed while a modal box or a popup menu was open
     QVarLengthArray<QPointer<QWindow>, 4> popups;  // popup windows shown and not hidden since
-    win32::FreshPresses freshPresses;              // what Windows says of each press
+    platform::FreshPresses freshPresses;           // what the system says of each press
 
     // A menu, like a box, takes the keyboard while it shows: its keys are its own.
     bool KeysTaken() const {
@@ -83,13 +84,13 @@ struct KeyReleaseHook::Private {
     // runs nothing.
     void ForgetReleasedKeys() {
         if (down.Empty()) return;  // the usual case: nothing to ask
-        const std::optional<KeysDown> keysDown = readKeysDown ? readKeysDown() : std::nullopt;
+        const std::optional<platform::KeysDown> keysDown = readKeysDown ? readKeysDown() : std::nullopt;
         down.EraseIf([&](quint64 key) { return !StillDown(keysDown, key); });
     }
 };
 
 KeyReleaseHook::KeyReleaseHook(std::function<void(int virtualKey)> onRelease, QObject* parent,
-                               std::function<std::optional<KeysDown>()> readKeysDown)
+                               std::function<std::optional<platform::KeysDown>()> readKeysDown)
     : QObject(parent), d(std::make_unique<Private>()) {
     d->onRelease = std::move(onRelease);
     d->readKeysDown = std::move(readKeysDown);
@@ -101,7 +102,7 @@ KeyReleaseHook::~KeyReleaseHook() {
 }
 
 void KeyReleaseHook::SystemBoxClosed() {
-    const std::optional<KeysDown> keysDown = d->readKeysDown ? d->readKeysDown() : std::nullopt;
+    const std::optional<platform::KeysDown> keysDown = d->readKeysDown ? d->readKeysDown() : std::nullopt;
     if (!keysDown) return;
     for (quint32 code = 0; code < keysDown->size(); ++code) {
         if (!keysDown->test(code)) continue;
@@ -110,15 +111,6 @@ void KeyReleaseHook::SystemBoxClosed() {
         const quint64 id = PhysicalKey(fields);
         if (d->down.Insert(id)) d->pressedWhileTaken.Insert(id);
     }
-}
-
-std::optional<KeysDown> ReadKeysDown() {
-    if (std::optional<x11::KeysDown> x = x11::ReadKeysDown()) {
-        KeysDown keys;
-        for (std::size_t keycode = 0; keycode < x->size(); ++keycode) keys[keycode] = x->test(keycode);
-        return keys;
-    }
-    return win32::ReadKeysDown();
 }
 
 bool KeyReleaseHook::eventFilter(QObject* watched, QEvent* event) {

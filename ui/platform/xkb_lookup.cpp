@@ -1,4 +1,4 @@
-#include "xkb_keymap.h"
+#include "xkb_lookup.h"
 
 #include <xkbcommon/xkbcommon.h>
 

@@ -1,6 +1,4 @@
-#include "x11_keyboard.h"
-
-#ifdef OSTRACALC_HAVE_XKB
+#include "x11_keymap.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -16,7 +14,6 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "x11_connection.h"
-#include "xkb_keymap.h"
 
 namespace ostracalc::x11 {
 namespace {
@@ -93,52 +90,10 @@ KeymapCache* CacheFor(xcb_connection_t* connection) {
 
 }  // namespace
 
-std::array<quint32, 4> KeymapKeysyms(quint32 keycode, quint32 group) {
+xkb_keymap* ServerKeymap() {
     xcb_connection_t* connection = Connection();
-    if (!connection || !QCoreApplication::instance()) return {};
-    return xkb::KeymapKeysyms(CacheFor(connection)->Keymap(), keycode, group);
-}
-
-void RequestDetectableAutoRepeat() {
-    xcb_connection_t* connection = Connection();
-    if (!connection) return;
-    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
-    if (!xkb || !xkb->present) return;
-    // Neither answer is waited for: each wait would be a round trip to the
-    // server before the window can appear, and the answers say nothing the
-    // program acts on. The server takes requests in order, so both are in
-    // effect before any key event of the window. (Qt has already enabled XKB on
-    // its connection; asking again costs nothing.)
-    xcb_discard_reply(connection,
-                      xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION).sequence);
-    const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
-    xcb_discard_reply(connection,
-                      xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0).sequence);
-}
-
-std::optional<KeysDown> ReadKeysDown() {
-    xcb_connection_t* connection = Connection();
-    if (!connection) return std::nullopt;
-    // On the program's own connection: the server answers after every request
-    // the program sent before, among them the unmapping of a box just closed.
-    const Reply<xcb_query_keymap_reply_t> reply(
-        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr));
-    if (!reply) return std::nullopt;
-    KeysDown keys;
-    for (std::size_t keycode = 0; keycode < keys.size(); ++keycode) {
-        keys[keycode] = (reply->keys[keycode / 8] >> (keycode % 8)) & 1;
-    }
-    return keys;
+    if (!connection || !QCoreApplication::instance()) return nullptr;
+    return CacheFor(connection)->Keymap();
 }
 
 }  // namespace ostracalc::x11
-
-#else  // no X11 keyboard support in this build
-
-namespace ostracalc::x11 {
-std::array<quint32, 4> KeymapKeysyms(quint32, quint32) { return {}; }
-void RequestDetectableAutoRepeat() {}
-std::optional<KeysDown> ReadKeysDown() { return std::nullopt; }
-}  // namespace ostracalc::x11
-
-#endif

@@ -1,15 +1,16 @@
-#include "win32_application_window.h"
+#include "application_window.h"
 
 #include <windows.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
-namespace ostracalc::win32 {
+namespace ostracalc::platform {
 namespace {
-
-ApplicationWindow* instance = nullptr;
 
 HWND HandleOf(QWindow& window) { return reinterpret_cast<HWND>(window.winId()); }
 HWND HandleOf(QWidget& widget) { return reinterpret_cast<HWND>(widget.winId()); }
@@ -21,7 +22,41 @@ HICON LoadMainIcon(int sizeMetric) {
 
 }  // namespace
 
-ApplicationWindow::ApplicationWindow(const QString& title) {
+struct ApplicationWindow::Private final : QObject, QAbstractNativeEventFilter {
+    explicit Private(const QString& title);
+    ~Private() override;
+    Private(const Private&) = delete;
+    Private& operator=(const Private&) = delete;
+
+    void ShowOwned(QWidget& mainWindow, const std::function<void()>& show);
+    void Minimize();
+    void Restore();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+    QWindow window_;
+    QPointer<QWidget> main_;
+};
+
+namespace {
+ApplicationWindow::Private* instance = nullptr;
+}  // namespace
+
+ApplicationWindow::ApplicationWindow(const QString& title) : d(std::make_unique<Private>(title)) {}
+ApplicationWindow::~ApplicationWindow() = default;
+
+void ShowMainWindow(QWidget& mainWindow, const std::function<void()>& show) {
+    if (instance)
+        instance->ShowOwned(mainWindow, show);
+    else
+        show();
+}
+
+void MainWindowMinimized() {
+    if (instance) instance->Minimize();
+}
+
+ApplicationWindow::Private::Private(const QString& title) {
     window_.setTitle(title);
     window_.create();
     const HWND handle = HandleOf(window_);
@@ -45,7 +80,7 @@ ApplicationWindow::ApplicationWindow(const QString& title) {
     instance = this;
 }
 
-ApplicationWindow::~ApplicationWindow() {
+ApplicationWindow::Private::~Private() {
     if (instance == this) instance = nullptr;
     // The window goes last, after the members it would report to.
     QObject::disconnect(&window_, nullptr, this, nullptr);
@@ -53,9 +88,7 @@ ApplicationWindow::~ApplicationWindow() {
     if (auto* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
 }
 
-ApplicationWindow* ApplicationWindow::Instance() { return instance; }
-
-void ApplicationWindow::ShowOwned(QWidget& mainWindow, const std::function<void()>& show) {
+void ApplicationWindow::Private::ShowOwned(QWidget& mainWindow, const std::function<void()>& show) {
     main_ = &mainWindow;
     mainWindow.installEventFilter(this);
     mainWindow.winId();
@@ -67,7 +100,7 @@ void ApplicationWindow::ShowOwned(QWidget& mainWindow, const std::function<void(
     ShowWindow(HandleOf(window_), SW_SHOWNOACTIVATE);
 }
 
-bool ApplicationWindow::eventFilter(QObject* watched, QEvent* event) {
+bool ApplicationWindow::Private::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::Close) {
         if (main_) main_->close();
         event->ignore();
@@ -86,12 +119,12 @@ bool ApplicationWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void ApplicationWindow::Minimize() {
+void ApplicationWindow::Private::Minimize() {
     if (main_) ShowWindow(HandleOf(*main_), SW_HIDE);
     if (!IsIconic(HandleOf(window_))) ShowWindow(HandleOf(window_), SW_MINIMIZE);
 }
 
-void ApplicationWindow::Restore() {
+void ApplicationWindow::Private::Restore() {
     if (!main_) return;
     const HWND main = HandleOf(*main_);
     if (IsWindowVisible(main)) return;
@@ -101,7 +134,7 @@ void ApplicationWindow::Restore() {
     SetForegroundWindow(main);
 }
 
-bool ApplicationWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) {
+bool ApplicationWindow::Private::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) {
     if (eventType != "windows_generic_MSG") return false;
     const MSG& msg = *static_cast<const MSG*>(message);
     const HWND own = HandleOf(window_);
@@ -118,4 +151,4 @@ bool ApplicationWindow::nativeEventFilter(const QByteArray& eventType, void* mes
     return false;
 }
 
-}  // namespace ostracalc::win32
+}  // namespace ostracalc::platform

@@ -1,6 +1,4 @@
-#include "wayland_keyboard.h"
-
-#ifdef OSTRACALC_HAVE_WAYLAND
+#include "wayland_keymap.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,8 +10,6 @@
 #include <QPointer>
 #include <algorithm>
 #include <cstring>
-
-#include "xkb_keymap.h"
 
 namespace ostracalc::wayland {
 namespace {
@@ -125,19 +121,10 @@ KeymapListener* Listener() {
 
 }  // namespace
 
-std::array<quint32, 4> KeymapKeysyms(quint32 keycode, quint32 typedKeysym) {
+xkb_keymap* CompositorKeymap() {
     if (!QCoreApplication::instance() || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return {};
-    xkb_keymap* keymap = Listener()->CurrentKeymap();
-    return xkb::KeymapKeysyms(keymap, keycode, xkb::LayoutTyping(keymap, keycode, typedKeysym));
+        return nullptr;
+    return Listener()->CurrentKeymap();
 }
 
 }  // namespace ostracalc::wayland
-
-#else  // no Wayland keyboard support in this build
-
-namespace ostracalc::wayland {
-std::array<quint32, 4> KeymapKeysyms(quint32, quint32) { return {}; }
-}  // namespace ostracalc::wayland
-
-#endif

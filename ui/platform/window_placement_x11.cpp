@@ -1,9 +1,6 @@
-#include "x11_window.h"
-
-#ifdef OSTRACALC_HAVE_XCB
+#include "window_placement.h"
 
 #include <QEvent>
-#include <QString>
 #include <QWidget>
 #include <QWindow>
 #include <array>
@@ -14,8 +11,11 @@
 
 #include "x11_connection.h"
 
-namespace ostracalc::x11 {
+namespace ostracalc::platform {
 namespace {
+
+using x11::Connection;
+using x11::Reply;
 
 // The root window of the screen Qt connected to (the one DISPLAY names).
 xcb_window_t DefaultRoot(xcb_connection_t* connection) {
@@ -79,7 +79,7 @@ private:
 };
 
 bool WindowManagerRuns(xcb_connection_t* connection) {
-    if (!pending || pending->connection != connection) AskForWindowManager();
+    if (!pending || pending->connection != connection) PrepareToPlace();
     if (!pending) return false;
     const Reply<xcb_get_window_attributes_reply_t> root(
         xcb_get_window_attributes_reply(connection, std::exchange(pending, std::nullopt)->rootAttributes, nullptr));
@@ -88,7 +88,7 @@ bool WindowManagerRuns(xcb_connection_t* connection) {
 
 }  // namespace
 
-void AskForWindowManager() {
+void PrepareToPlace() {
     xcb_connection_t* connection = Connection();
     if (!connection) return;
     const xcb_window_t root = DefaultRoot(connection);
@@ -99,7 +99,8 @@ void AskForWindowManager() {
     xcb_flush(connection);
 }
 
-void ShowWithFrameCentred(QWidget& window, const std::function<void()>& show) {
+void ShowCentred(QWidget& window, const std::function<void()>& show) {
+    CentreClientArea(window);
     xcb_connection_t* connection = Connection();
     if (!connection || !WindowManagerRuns(connection)) {
         show();
@@ -135,26 +136,4 @@ void ShowWithFrameCentred(QWidget& window, const std::function<void()>& show) {
     hold.Release();
 }
 
-void SetIconName(QWidget& window, const QString& name) {
-    xcb_connection_t* connection = Connection();
-    if (!connection) return;
-    for (const QChar c : name) {
-        if (c.unicode() > 0xFF) return;
-    }
-    const QByteArray latin1 = name.toLatin1();
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                        XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, 8, static_cast<uint32_t>(latin1.size()),
-                        latin1.constData());
-}
-
-}  // namespace ostracalc::x11
-
-#else  // not built for X11
-
-namespace ostracalc::x11 {
-void AskForWindowManager() {}
-void ShowWithFrameCentred(QWidget&, const std::function<void()>& show) { show(); }
-void SetIconName(QWidget&, const QString&) {}
-}  // namespace ostracalc::x11
-
-#endif
+}  // namespace ostracalc::platform

@@ -1,0 +1,16 @@
+#include "application_window.h"
+
+#include <QString>
+
+namespace ostracalc::platform {
+
+struct ApplicationWindow::Private {};
+
+ApplicationWindow::ApplicationWindow(const QString&) {}
+ApplicationWindow::~ApplicationWindow() = default;
+
+void ShowMainWindow(QWidget&, const std::function<void()>& show) { show(); }
+
+void MainWindowMinimized() {}
+
+}  // namespace ostracalc::platform
