@@ -18,7 +18,7 @@ esac
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev libgl-dev
-  xvfb xauth xdotool x11-utils fluxbox iproute2 valgrind
+  xvfb xauth xdotool x11-utils x11-xkb-utils fluxbox iproute2 valgrind
   libxkbcommon-x11-dev libxcb-xkb-dev libwayland-dev
   qt6-wayland sway wtype
   clang libclang-rt-dev clang-format

@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <utility>
 
+#include "alt_shortcuts.h"
 #include "application_title.h"
 #include "application_window.h"
 #include "dialog_keys.h"
@@ -115,6 +116,7 @@ void TForm1::WireHandlers() {
         SetTag(action, type);
         connect(action, &QAction::triggered, this, [this, a = action] { ActionHexExecute(a); });
     }
+    new AltShortcuts(*this, {ActionHex, ActionDec, ActionOlp, ActionBin}, this);
 }
 
 void TForm1::WatchDialogKeys() {

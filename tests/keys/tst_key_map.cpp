@@ -19,6 +19,8 @@ namespace {
 constexpr quint32 XShift = 1, XLock = 2, XControl = 4, XMod1 = 8, XNumLock = 16;
 constexpr quint32 XSecondGroup = 1u << 13;
 
+// Levels 1 and 2 of the layout in use, then of the keyboard map's first Latin
+// layout (KeymapKey::keysyms).
 using Keysyms = std::array<quint32, 4>;
 // What a US keyboard map holds for the keys used below (levels 1 and 2).
 constexpr Keysyms Us8{0x38, 0x2a, 0x38, 0x2a};              // 8 *
@@ -35,7 +37,7 @@ constexpr Keysyms UsKp5{0xff9d, 0xffb5, 0xff9d, 0xffb5};    // KP_Begin KP_5
 constexpr Keysyms UsKpDel{0xff9f, 0xffae, 0xff9f, 0xffae};  // KP_Delete KP_Decimal
 constexpr Keysyms FrAmpersand1{0x26, 0x31, 0x26, 0x31};     // & 1
 constexpr Keysyms FrUnderscore8{0x5f, 0x38, 0x5f, 0x38};    // _ 8
-constexpr Keysyms RuEfThenUsA{0x6c6, 0x6e6, 0x61, 0x41};    // Cyrillic ef, then the first group's a A
+constexpr Keysyms RuEfThenUsA{0x6c6, 0x6e6, 0x61, 0x41};    // Cyrillic ef, then the Latin group's a A
 
 KeyFields X11Key(int qtKey, Qt::KeyboardModifiers modifiers, quint32 keycode, quint32 keysym, quint32 state,
                  Keysyms keymap) {
@@ -45,7 +47,7 @@ KeyFields X11Key(int qtKey, Qt::KeyboardModifiers modifiers, quint32 keycode, qu
     f.nativeScanCode = keycode;
     f.nativeVirtualKey = keysym;
     f.nativeModifiers = state;
-    f.keymapKeysyms = keymap;
+    f.keymap.keysyms = keymap;
     f.platform = Platform::X11;
     return f;
 }
@@ -83,6 +85,8 @@ private slots:
 #ifdef OSTRACALC_HAVE_XKB
     void virtualKeyFromKeyboardMap_data();
     void virtualKeyFromKeyboardMap();
+    void everyShippedLayout_data();
+    void everyShippedLayout();
 #endif
 };
 
@@ -226,6 +230,56 @@ void TestKeyMap::virtualKeyFromKeyboardMap_data() {
         {"us,fr: a, where us has q, French group", "us,fr", 24, XSecondGroup, 'A'},
         {"fr,us: 1 key, US group", "fr,us", 10, XSecondGroup, '1'},
         {"fr,us: & key, French group", "fr,us", 10, 0, '1'},
+        // A key that carries a digit is that digit's, shifted or not; a key
+        // that carries none keeps what its keycap shows.
+        {"fr: - key, 6 shifted", "fr", 15, 0, '6'},
+        {"fr: Shift+- key", "fr", 15, XShift, '6'},
+        {"fr: a grave key, 0 shifted", "fr", 19, 0, '0'},
+        {"fr: ) key, no digit", "fr", 20, 0, 0},
+        {"fr: , key, where us has m", "fr", 58, 0, int(VkOemComma)},
+        {"be: section key, 6 shifted", "be", 15, 0, '6'},
+        {"be: c cedilla key, 9 shifted", "be", 18, 0, '9'},
+        {"cz: + key, 1 shifted", "cz", 10, 0, '1'},
+        {"cz: e caron key, 2 shifted", "cz", 11, 0, '2'},
+        {"cz: e acute key, 0 shifted", "cz", 19, 0, '0'},
+        {"cz: z, where us has y", "cz", 29, 0, 'Z'},
+        {"sk: l caron key, 2 shifted", "sk", 11, 0, '2'},
+        {"sk: Shift+y acute key", "sk", 16, XShift, '7'},
+        {"de: 6", "de", 15, 0, '6'},
+        {"de: sharp s key, no digit", "de", 20, 0, 0},
+        {"us: - key", "us", 20, 0, int(VkOemMinus)},
+        {"us: Shift+- key", "us", 20, XShift, int(VkOemMinus)},
+        {"hu: 0 key, left of 1", "hu", 49, 0, '0'},
+        {"hu: o diaeresis key, where us has 0", "hu", 19, 0, 0},
+        {"lt: a ogonek key, 1 on the third level", "lt", 10, 0, '1'},
+        {"lt(lekp): a, a digit on the third level", "lt(lekp)", 38, 0, 'A'},
+        {"cz(rus): key with 4 shifted and 7 on the third level", "cz(rus)", 16, 0, '7'},
+        {"vn: a breve key, a digit row without digits", "vn", 10, 0, 0},
+        {"kz: a digit row without digits, no Latin layout", "kz", 11, 0, '2'},
+        {"us(dvorak): Alt+d, where us has h", "us(dvorak)", 43, XMod1, 'D'},
+        {"us(dvorak): Alt+h, where us has j", "us(dvorak)", 44, XMod1, 'H'},
+        // Without Latin letters on a key, the map's first Latin layout names
+        // it, or where there is none, the US layout's key in its place.
+        {"ru: a key", "ru", 38, 0, 'A'},
+        {"ru: f key", "ru", 41, 0, 'F'},
+        {"ru: Alt+h key", "ru", 43, XMod1, 'H'},
+        {"ru: Shift+1", "ru", 10, XShift, '1'},
+        {"ru: . key, where us has /", "ru", 61, 0, int(VkOem2)},
+        {"ru: Enter", "ru", 36, 0, int(VkReturn)},
+        {"ru: Escape", "ru", 9, 0, int(VkEscape)},
+        {"ru,us: c key, Russian group", "ru,us", 54, 0, 'C'},
+        {"ru,us: e key, Russian group", "ru,us", 26, 0, 'E'},
+        {"ru,us: b key, US group", "ru,us", 56, XSecondGroup, 'B'},
+        {"us,ru: d key, Russian group", "us,ru", 40, XSecondGroup, 'D'},
+        {"ru,fr: key where us has q, Russian group", "ru,fr", 24, 0, 'A'},
+        {"ru,fr: key where us has m, Russian group", "ru,fr", 58, 0, int(VkOemComma)},
+        {"gr: a key", "gr", 38, 0, 'A'},
+        {"gr: b key", "gr", 56, 0, 'B'},
+        {"il: a key", "il", 38, 0, 'A'},
+        {"il: e key", "il", 26, 0, 'E'},
+        {"ara: c key", "ara", 54, 0, 'C'},
+        {"ara: f key", "ara", 41, 0, 'F'},
+        {"ara: 5", "ara", 14, 0, '5'},
     };
     for (const bool wayland : {false, true}) {
         for (const Row& row : rows) {
@@ -264,13 +318,126 @@ void TestKeyMap::virtualKeyFromKeyboardMap() {
         fields.platform = Platform::Wayland;
         fields.nativeModifiers = xkb_state_serialize_mods(xkbState.get(), XKB_STATE_MODS_EFFECTIVE);
         const quint32 typedIn = ostracalc::xkb::LayoutTyping(keymap.get(), keycode, fields.nativeVirtualKey);
-        fields.keymapKeysyms = ostracalc::xkb::KeymapKeysyms(keymap.get(), keycode, typedIn);
+        fields.keymap = ostracalc::xkb::KeymapKeysyms(keymap.get(), keycode, typedIn);
     } else {
         fields.platform = Platform::X11;
         fields.nativeModifiers = state;
-        fields.keymapKeysyms = ostracalc::xkb::KeymapKeysyms(keymap.get(), keycode, group);
+        fields.keymap = ostracalc::xkb::KeymapKeysyms(keymap.get(), keycode, group);
     }
     QCOMPARE(ostracalc::VirtualKeyFor(fields), virtualKey);
+}
+
+// Every layout and variant the X keyboard data list, each alone in the map
+// as X11 reads it: the keys of the digit row are the digits they carry
+// (VK_1 to VK_0 where the row has its digits in order), and in a layout
+// made for another script the keys where US has A to F are A to F.
+void TestKeyMap::everyShippedLayout_data() {
+    QTest::addColumn<QByteArray>("layout");
+
+    std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
+        xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES), &xkb_context_unref);
+    QVERIFY(context);
+    QFile list;
+    for (unsigned i = 0; i < xkb_context_num_include_paths(context.get()) && !list.isOpen(); ++i) {
+        list.setFileName(QString::fromLocal8Bit(xkb_context_include_path_get(context.get(), i)) + "/rules/base.lst");
+        list.open(QIODevice::ReadOnly | QIODevice::Text);
+    }
+    QVERIFY2(list.isOpen(), "no rules/base.lst: is xkb-data installed?");
+    // "! layout" lines name a layout; "! variant" lines a variant and, after
+    // it, the layout it belongs to ("  dvorak  us: English (Dvorak)").
+    QByteArray section;
+    int layouts = 0;
+    while (!list.atEnd()) {
+        const QByteArray line = list.readLine().trimmed();
+        if (line.startsWith("! ")) {
+            section = line.mid(2);
+            continue;
+        }
+        const QList<QByteArray> words = line.simplified().split(' ');
+        // A place for the user's own layout, which the data do not ship.
+        if (line.isEmpty() || words[0] == "custom") continue;
+        if (section == "layout") {
+            QTest::newRow(words[0].constData()) << words[0];
+            ++layouts;
+        } else if (section == "variant" && words.size() > 1 && words[1].endsWith(':')) {
+            const QByteArray layout = words[1].chopped(1) + '(' + words[0] + ')';
+            QTest::newRow(layout.constData()) << layout;
+        }
+    }
+    QVERIFY2(layouts > 50, qPrintable(QString("only %1 layouts in %2").arg(layouts).arg(list.fileName())));
+}
+
+void TestKeyMap::everyShippedLayout() {
+    QFETCH(QByteArray, layout);
+
+    std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
+        xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES), &xkb_context_unref);
+    QVERIFY(context);
+    const xkb_rule_names names{"evdev", "pc105", layout.constData(), "", ""};
+    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
+        xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS), &xkb_keymap_unref);
+    QVERIFY(keymap);
+    const auto keysymsOn = [&](quint32 keycode, xkb_level_index_t levels) {
+        QList<quint32> keysyms;
+        for (xkb_level_index_t level = 0; level < levels; ++level) {
+            const xkb_keysym_t* syms = nullptr;
+            const int count = xkb_keymap_key_get_syms_by_level(keymap.get(), keycode, 0, level, &syms);
+            for (int i = 0; i < count; ++i) keysyms << syms[i];
+        }
+        return keysyms;
+    };
+    const auto allLevels = [&](quint32 keycode) {
+        return keysymsOn(keycode, xkb_keymap_num_levels_for_key(keymap.get(), keycode, 0));
+    };
+    const auto virtualKey = [&](quint32 keycode) {
+        KeyFields fields;
+        fields.platform = Platform::X11;
+        fields.nativeScanCode = keycode;
+        const QList<quint32> level1 = keysymsOn(keycode, 1);
+        fields.nativeVirtualKey = level1.value(0);
+        fields.keymap = ostracalc::xkb::KeymapKeysyms(keymap.get(), keycode, 0);
+        return ostracalc::VirtualKeyFor(fields);
+    };
+    const auto isLatinLetter = [](quint32 sym) { return (sym >= 'a' && sym <= 'z') || (sym >= 'A' && sym <= 'Z'); };
+    const auto isDigit = [](quint32 sym) { return sym >= '0' && sym <= '9'; };
+    QStringList faults;
+
+    // Keycodes 10 to 19 are the digit row, "1" to "0" on US.
+    for (quint32 keycode = 10; keycode <= 19; ++keycode) {
+        const int place = keycode == 19 ? '0' : int('1' + keycode - 10);
+        QList<quint32> digits = allLevels(keycode);
+        digits.removeIf([&](quint32 sym) { return !isDigit(sym); });
+        if (digits.isEmpty()) continue;
+        // One-handed and other layouts that put other digits there: the key
+        // is one of the digits its keycap shows.
+        const int got = virtualKey(keycode);
+        const bool right = digits.contains(quint32(place)) ? got == place : digits.contains(quint32(got));
+        if (!right) faults << QString("key %1 (%2 on US) is %3").arg(keycode).arg(QChar(place)).arg(got);
+    }
+
+    // Where US has A to F (keycodes 38, 56, 54, 40, 26, 41), in a layout that
+    // has no Latin letters on most of the letter keys (keycodes 24 to 33, 38
+    // to 46, 52 to 58).
+    int latinLetterKeys = 0;
+    for (const auto& [first, last] : {std::pair{24u, 33u}, {38u, 46u}, {52u, 58u}}) {
+        for (quint32 keycode = first; keycode <= last; ++keycode) {
+            if (isLatinLetter(keysymsOn(keycode, 1).value(0))) ++latinLetterKeys;
+        }
+    }
+    if (latinLetterKeys < 13) {
+        const std::pair<quint32, int> aToF[] = {{38, 'A'}, {56, 'B'}, {54, 'C'}, {40, 'D'}, {26, 'E'}, {41, 'F'}};
+        for (const auto& [keycode, letter] : aToF) {
+            const QList<quint32> onKey = allLevels(keycode);
+            const QList<quint32> keycap = keysymsOn(keycode, 2);
+            // A key that shows a Latin letter, or carries a digit, is that.
+            if (std::any_of(keycap.begin(), keycap.end(), isLatinLetter) ||
+                std::any_of(onKey.begin(), onKey.end(), isDigit))
+                continue;
+            const int got = virtualKey(keycode);
+            if (got != letter) faults << QString("key %1 (%2 on US) is %3").arg(keycode).arg(QChar(letter)).arg(got);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
 }
 #endif
 

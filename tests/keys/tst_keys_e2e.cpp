@@ -55,6 +55,8 @@ const QHash<QString, QString> kKeys = {
 constexpr quint32 kSentinelKeycode = 96;  // F12: routed, but runs nothing
 
 QString Key(const QString& name) {
+    // A number of two digits or more is already a keycode.
+    if (name.size() >= 2 && name.toUInt() > 0) return name;
     const QString key = kKeys.value(name);
     if (key.isEmpty()) qFatal("no key named %s", qPrintable(name));
     return key;
@@ -94,6 +96,54 @@ bool DetectableAutoRepeatOn() {
     const Reply<xcb_xkb_per_client_flags_reply_t> reply(xcb_xkb_per_client_flags_reply(
         c, xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 0, 0, 0), nullptr));
     return reply && (reply->value & XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT) != 0;
+}
+
+// The X server's keyboard map as setxkbmap sets it: rules, model, layout,
+// variant and options, as "-layout fr" and so on.
+QStringList KeyboardMapArgs() {
+    QProcess query;
+    query.start("setxkbmap", {"-query"});
+    if (!query.waitForFinished(10000) || query.exitCode() != 0) return {};
+    // Options add to those in force unless cleared first.
+    QStringList args{"-option", ""};
+    for (const QByteArray& line : query.readAllStandardOutput().split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0) continue;
+        const QString name = QString::fromLatin1(line.left(colon).trimmed());
+        args << (name == "options" ? QStringLiteral("-option") : "-" + name)
+             << QString::fromLatin1(line.mid(colon + 1).trimmed());
+    }
+    return args;
+}
+
+bool SetKeyboardMap(const QStringList& args) {
+    QProcess setxkbmap;
+    setxkbmap.start("setxkbmap", args);
+    return setxkbmap.waitForFinished(10000) && setxkbmap.exitStatus() == QProcess::NormalExit &&
+           setxkbmap.exitCode() == 0;
+}
+
+// The keycode whose key types `keysym` unshifted in the first group, by the
+// server's core keyboard map; 0 if none.
+quint32 KeycodeTyping(quint32 keysym) {
+    xcb_connection_t* c = Connection();
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const Reply<xcb_get_keyboard_mapping_reply_t> reply(
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, quint8(count)), nullptr));
+    if (!reply) return 0;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply.get());
+    for (int i = 0; i < count; ++i) {
+        if (keysyms[i * reply->keysyms_per_keycode] == keysym) return setup->min_keycode + i;
+    }
+    return 0;
+}
+
+quint8 LockedGroup() {
+    xcb_connection_t* c = Connection();
+    const Reply<xcb_xkb_get_state_reply_t> reply(
+        xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr));
+    return reply ? reply->lockedGroup : 0xff;
 }
 
 // Key events as the platform hands them to the application: each one is sent
@@ -150,6 +200,8 @@ private slots:
     void cleanup();
     void keysEnterWhatTheirKeycapsShow_data();
     void keysEnterWhatTheirKeycapsShow();
+    void otherKeyboardMaps_data();
+    void otherKeyboardMaps();
     void heldKeyEntersOneDigit();
     void errorBoxClosesForGood_data();
     void errorBoxClosesForGood();
@@ -179,7 +231,7 @@ void TestKeysEndToEnd::initTestCase() {
     QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is needed");
     for (const auto& [name, level1] : std::initializer_list<std::pair<QString, quint32>>{
              {"8", '8'}, {"a", 'a'}, {"kp1", 0xff9c}, {"alt", 0xffe9}, {"numlock", 0xff7f}, {"f12", 0xffc9}}) {
-        QCOMPARE(ostracalc::platform::KeymapKeysyms(Keycode(name), 0, 0)[0], level1);
+        QCOMPARE(ostracalc::platform::KeymapKeysyms(Keycode(name), 0, 0).keysyms[0], level1);
     }
     // What the program's start does; it is off on a new connection, and the
     // server must have taken the request, whose answer the program never reads.
@@ -334,6 +386,82 @@ void TestKeysEndToEnd::keysEnterWhatTheirKeycapsShow() {
 
     QVERIFY(SetLock("numlock", XCB_MOD_MASK_2, numLock));
     QVERIFY(Type(keys));
+    QCOMPARE(Display(), display);
+}
+
+// Keys typed by keycode under other layouts: "sym:a" is the key that types
+// a unshifted in the map's first group, a number of two digits a keycode;
+// "click:" clicks the named control (QWord for A to F: Word takes four hex
+// digits, and Olp keeps Word).
+void TestKeysEndToEnd::otherKeyboardMaps_data() {
+    QTest::addColumn<QStringList>("keyboardMap");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("display");
+
+    const QStringList digitRow{"10", "11", "12", "13", "14", "15", "16", "17", "18", "19"};
+    // Where US has A to F.
+    const QStringList aToFPlaces{"38", "56", "54", "40", "26", "41"};
+    const QStringList aToFKeycaps{"sym:a", "sym:b", "sym:c", "sym:d", "sym:e", "sym:f"};
+    const QString qword = QStringLiteral("click:RadioButtonQWord");
+
+    struct Row {
+        const char* name;
+        QStringList keyboardMap;
+        QStringList keys;
+        const char* display;
+    };
+    const Row rows[] = {
+        // AZERTY's digit row types & é " ' ( - è _ ç à unshifted.
+        {"fr: the digit row", {"-layout", "fr"}, QStringList{"alt+d"} + digitRow, "1234567890"},
+        {"fr: the keys showing A to F", {"-layout", "fr"}, QStringList{"alt+h", qword} + aToFKeycaps, "ABCDEF"},
+        // The first group, Russian, is in use.
+        {"ru,us: the digit row", {"-layout", "ru,us"}, QStringList{"alt+d"} + digitRow, "1234567890"},
+        {"ru,us: A to F by place", {"-layout", "ru,us"}, QStringList{"alt+h", qword} + aToFPlaces, "ABCDEF"},
+        {"ru: A to F by place", {"-layout", "ru"}, QStringList{"alt+h", qword} + aToFPlaces, "ABCDEF"},
+        // Alt with the key where US has H (Cyrillic er) selects Hex, with D
+        // (Cyrillic ve) Dec.
+        {"ru: Alt+H by place", {"-layout", "ru"}, {"alt+d", "2", "5", "5", "alt+43"}, "FF"},
+        {"ru: Alt+D by place", {"-layout", "ru"}, {"alt+h", "41", "41", "alt+40"}, "255"},
+        // Latin layouts: the shortcut follows the letter wherever the layout
+        // puts it. Dvorak's D is where US has H, its H where US has J.
+        {"us(dvorak): Alt+D, Alt+H", {"-layout", "us(dvorak)"}, {"alt+43", "2", "5", "5", "alt+44"}, "FF"},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << row.keyboardMap << row.keys << QString(row.display);
+}
+
+void TestKeysEndToEnd::otherKeyboardMaps() {
+    QFETCH(QStringList, keyboardMap);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, display);
+
+    QVERIFY2(!QStandardPaths::findExecutable("setxkbmap").isEmpty(), "setxkbmap (x11-xkb-utils) is needed");
+    const QStringList previous = KeyboardMapArgs();
+    QVERIFY(!previous.isEmpty());
+    const auto restore = qScopeGuard([&] {
+        SetKeyboardMap(previous);
+        Sync();
+    });
+    QVERIFY(SetKeyboardMap(keyboardMap));
+    // The map's change reaches the window before the sentinel key does.
+    QVERIFY(Sync());
+    QCOMPARE(LockedGroup(), quint8(0));
+    QStringList chords;
+    for (const QString& step : keys) {
+        if (step.startsWith("click:")) {
+            if (!chords.isEmpty()) QVERIFY(Type(std::exchange(chords, {})));
+            QVERIFY(RunXdotool(ClickArgs({step.mid(6)})) && Sync());
+            continue;
+        }
+        QStringList parts = step.split('+');
+        for (QString& part : parts) {
+            if (!part.startsWith("sym:")) continue;
+            const quint32 keycode = KeycodeTyping(part.at(4).unicode());
+            QVERIFY2(keycode != 0, qPrintable("no key types " + part));
+            part = QString::number(keycode);
+        }
+        chords << parts.join('+');
+    }
+    QVERIFY(Type(chords));
     QCOMPARE(Display(), display);
 }
 

@@ -80,27 +80,62 @@ int FromKeymapKeysym(quint32 sym) {
     }
 }
 
+constexpr bool IsDigit(quint32 sym) { return sym >= '0' && sym <= '9'; }
+constexpr bool IsLatinLetter(quint32 sym) { return (sym >= 'a' && sym <= 'z') || (sym >= 'A' && sym <= 'Z'); }
+
+// The digit or Latin letter that names a key of one layout, from its two
+// keycap levels and the digit it carries (KeymapKey::digits); 0 for neither.
+// Windows names a key that carries a digit by the digit, shifted or not
+// (AZERTY's "-" key is 6, Czech's "ě" key 2), and a key of a Latin layout by
+// the letter on its keycap (AZERTY's A where US has Q). A digit on a further
+// level (the third on the Lithuanian digit row) counts only when the keycap
+// shows no letter: Lithuanian ergonomic variants put digits there on letter
+// keys.
+int DigitOrLetter(quint32 level1, quint32 level2, quint32 digit) {
+    const bool keycapDigit = IsDigit(level1) || IsDigit(level2);
+    const bool keycapLetter = IsLatinLetter(level1) || IsLatinLetter(level2);
+    if (digit != 0 && (keycapDigit || !keycapLetter)) return int(digit);
+    if (keycapDigit) return int(IsDigit(level1) ? level1 : level2);
+    if (keycapLetter) return FromKeymapKeysym(IsLatinLetter(level1) ? level1 : level2);
+    return 0;
+}
+
+// A key with neither is named by what its keycap shows (US "-" is VK_OEM_MINUS).
+int FromLayout(quint32 level1, quint32 level2, quint32 digit) {
+    if (int vk = DigitOrLetter(level1, level2, digit)) return vk;
+    if (int vk = FromKeymapKeysym(level1)) return vk;
+    return FromKeymapKeysym(level2);
+}
+
 // X11 and Wayland both describe keys the xkb way: a keycode, the keysym it
 // typed, and the keyboard map's keysyms on the key.
 int FromXkb(const KeyFields& f) {
+    const platform::KeymapKey& key = f.keymap;
     if (xk::IsKeypad(f.nativeVirtualKey)) {
         // On Windows a keypad digit key held with Shift is its navigation key
         // (3 is Page Down), whether Num Lock is on or off. X keyboard data
         // differ on Shift: older data let it undo Num Lock, newer data leave
         // the digit. The key's first level is its navigation keysym in both.
-        const quint32 base = f.keymapKeysyms[0];
+        const quint32 base = key.keysyms[0];
         if ((f.nativeModifiers & xk::ShiftMask) && xk::IsKeypadNavigation(base)) return FromKeypadKeysym(base);
         // Otherwise keypad keys follow what they typed; Num Lock is part of which key it was.
         return FromKeypadKeysym(f.nativeVirtualKey);
     }
-    // Every other key is named by what its keycap shows unshifted. The shifted
-    // level counts when the unshifted one names nothing (the digit row of
-    // AZERTY), the first group when the active one is not Latin.
-    for (quint32 sym : f.keymapKeysyms) {
-        if (int vk = FromKeymapKeysym(sym)) return vk;
-    }
-    const bool noKeymap = f.keymapKeysyms == std::array<quint32, 4>{};
-    return noKeymap ? FromKeymapKeysym(f.nativeVirtualKey) : 0;
+    if (key == platform::KeymapKey{}) return FromKeymapKeysym(f.nativeVirtualKey);
+    // A digit or a Latin letter that the layout in use puts on the key names it.
+    if (int vk = DigitOrLetter(key.keysyms[0], key.keysyms[1], key.digits[0])) return vk;
+    // Otherwise the map's first Latin layout names it: the layout in use when
+    // that is Latin (French "," is VK_OEM_COMMA); with Russian in use, the US
+    // or French layout beside it. Windows' Russian, Greek, Hebrew or Arabic
+    // layouts keep the letter keys' codes where US has them: so does a map
+    // with no Latin layout at all.
+    const bool hasLatin = key.keysyms[2] != 0 || key.keysyms[3] != 0 || key.digits[1] != 0;
+    const int byPlace =
+        hasLatin ? FromLayout(key.keysyms[2], key.keysyms[3], key.digits[1]) : FromKeymapKeysym(key.usKeysym);
+    if (byPlace != 0) return byPlace;
+    // Keys that are alike in every layout (Enter, Escape, Backspace) and
+    // those the US layout does not have.
+    return FromLayout(key.keysyms[0], key.keysyms[1], 0);
 }
 
 // Without native codes only Qt's key is known; a shifted symbol like '*' no
@@ -177,7 +212,7 @@ KeyFields KeyFieldsOf(const QKeyEvent& event) {
 void ReadKeymapKeysyms(KeyFields& f) {
     if (f.nativeScanCode == 0) return;
     if (f.platform == KeyFields::Platform::X11 || f.platform == KeyFields::Platform::Wayland)
-        f.keymapKeysyms = platform::KeymapKeysyms(f.nativeScanCode, f.nativeModifiers, f.nativeVirtualKey);
+        f.keymap = platform::KeymapKeysyms(f.nativeScanCode, f.nativeModifiers, f.nativeVirtualKey);
 }
 
 }  // namespace ostracalc

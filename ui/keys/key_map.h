@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QtGlobal>
-#include <array>
+
+#include "keyboard_map.h"
 
 class QKeyEvent;
 
@@ -17,9 +18,8 @@ struct KeyFields {
     // modifier mask (Shift in bit 0 as on X11), no group
     quint32 nativeModifiers = 0;
     // X11, Wayland: what the keyboard map puts on the key, whatever the
-    // modifiers: levels 1 and 2 of the event's group, then levels 1 and 2 of the
-    // first group. 0 where there is nothing (or no keyboard map could be read).
-    std::array<quint32, 4> keymapKeysyms{};
+    // modifiers. Empty where no keyboard map could be read.
+    platform::KeymapKey keymap;
     enum class Platform { Other, X11, Wayland, Windows } platform = Platform::Other;
 };
 
@@ -28,10 +28,10 @@ struct KeyFields {
 // 0 when the key has none that matters.
 int VirtualKeyFor(const KeyFields& fields);
 
-// The event's own fields; keymapKeysyms stays empty.
+// The event's own fields; keymap stays empty.
 KeyFields KeyFieldsOf(const QKeyEvent& event);
 
-// Fills keymapKeysyms from the system's keyboard map (on Wayland a round trip
+// Fills keymap from the system's keyboard map (on Wayland a round trip
 // to the compositor): only for a release that is routed, not for every event
 // the hook sees.
 void ReadKeymapKeysyms(KeyFields& fields);

@@ -3,6 +3,6 @@
 namespace ostracalc::platform {
 
 // Windows names keys by virtual-key codes of its own: no keyboard map to read.
-std::array<quint32, 4> KeymapKeysyms(quint32, quint32, quint32) { return {}; }
+KeymapKey KeymapKeysyms(quint32, quint32, quint32) { return {}; }
 
 }  // namespace ostracalc::platform

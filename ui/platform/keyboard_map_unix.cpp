@@ -8,7 +8,7 @@
 
 namespace ostracalc::platform {
 
-std::array<quint32, 4> KeymapKeysyms(quint32 keycode, quint32 nativeModifiers, quint32 typedKeysym) {
+KeymapKey KeymapKeysyms(quint32 keycode, quint32 nativeModifiers, quint32 typedKeysym) {
     if (!QCoreApplication::instance()) return {};
     const QString name = QGuiApplication::platformName();
     if (name == QLatin1String("xcb")) {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QtGlobal>
-#include <array>
+
+#include "keyboard_map.h"
 
 struct xkb_keymap;
 
@@ -9,9 +10,9 @@ struct xkb_keymap;
 // and a Wayland compositor describe the keyboard.
 namespace ostracalc::xkb {
 
-// What the map puts on a key, whatever the modifiers: levels 1 and 2 of
-// `layout`, then levels 1 and 2 of the first layout. Zeros without a map.
-std::array<quint32, 4> KeymapKeysyms(xkb_keymap* keymap, quint32 keycode, quint32 layout);
+// What the map puts on a key, whatever the modifiers, for an event typed in
+// `layout` (KeymapKey says what). Zeros without a map.
+platform::KeymapKey KeymapKeysyms(xkb_keymap* keymap, quint32 keycode, quint32 layout);
 
 // The first layout in which the key carries `keysym` at some level: the
 // layout that was active when the key typed it. 0 if none does.
