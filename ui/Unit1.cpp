@@ -10,6 +10,7 @@
 #include "alt_shortcuts.h"
 #include "application_title.h"
 #include "application_window.h"
+#include "caption_colours.h"
 #include "dialog_keys.h"
 #include "error_box.h"
 #include "input_codes.h"
@@ -52,6 +53,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     // application's window has the button).
     setWindowIconText(ApplicationTitle());
     KeepDisplayLineOnWindowColour();
+    for (QWidget* panel : {Panel2, Panel3}) KeepCaptionsReadable(*panel);
     WireHandlers();
     ApplicationEvents1 = new KeyReleaseHook([this](int virtualKey) { ApplicationEvents1Message(virtualKey); }, this);
     WatchDialogKeys();
