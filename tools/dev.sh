@@ -17,7 +17,7 @@ esac
 # Everything the build, the program and the tests need, by Debian package name.
 packages=(
   cmake make g++ pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev libgl-dev
   xvfb xauth xdotool x11-utils x11-xkb-utils fluxbox iproute2 valgrind
   libxkbcommon-x11-dev libxcb-xkb-dev libwayland-dev
   qt6-wayland sway wtype

@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <utility>
 
+#include "accessibility.h"
 #include "alt_shortcuts.h"
 #include "application_title.h"
 #include "application_window.h"
@@ -48,7 +49,9 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     // Answered while the controls are built, for placing the window.
     platform::PrepareToPlace();
+    ReportFramesAsGroupings();
     BuildControls();
+    announcer_ = std::make_unique<Announcer>(*this, *EditNumbers);
     // What an X11 taskbar button shows as its text (on Windows the
     // application's window has the button).
     setWindowIconText(ApplicationTitle());
@@ -136,6 +139,7 @@ TForm1::~TForm1() {
 
 template <typename Handler>
 void TForm1::Guarded(Handler&& handler) {
+    const Announcer::UserAction action(*announcer_);
     try {
         handler();
     } catch (const DivisionByZero& error) {
@@ -172,11 +176,17 @@ void TForm1::BitBtnClearClick() {
 }
 
 void TForm1::RadioGroupDataSizeClick() {
-    Guarded([&] { calc_.RadioGroupDataSizeClick(); });
+    Guarded([&] {
+        announcer_->Selected(*RadioGroupDataSize);
+        calc_.RadioGroupDataSizeClick();
+    });
 }
 
 void TForm1::RadioGroupDataTypeClick() {
-    Guarded([&] { calc_.RadioGroupDataTypeClick(); });
+    Guarded([&] {
+        announcer_->Selected(*RadioGroupDataType);
+        calc_.RadioGroupDataTypeClick();
+    });
 }
 
 void TForm1::BitBtnOperClick(const QObject* sender) {
@@ -200,6 +210,7 @@ void TForm1::FormShow() { FocusButtonPanel(); }
 void TForm1::SetDisplayText(std::string_view text) {
     // Upper case already: the display line's letters are the core's.
     EditNumbers->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    announcer_->DisplayShown();
 }
 
 int TForm1::DataTypeIndex() const { return dataType_->Index(); }

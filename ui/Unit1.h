@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "calc_window.h"
@@ -10,6 +11,7 @@
 
 namespace ostracalc {
 
+class Announcer;
 class DialogKeys;
 class KeyReleaseHook;
 class RadioGroup;
@@ -73,6 +75,7 @@ private:
     RadioGroup* dataSize_ = nullptr;
     KeyReleaseHook* ApplicationEvents1 = nullptr;
     DialogKeys* dialogKeys_ = nullptr;
+    std::unique_ptr<Announcer> announcer_;
     bool placed_ = false;
     bool shown_ = false;
 };

@@ -1,13 +1,20 @@
 // What a screen reader gets from the window through Qt's accessibility
 // interfaces: a spoken name and a role for every control, the display line's
-// text as it changes, and which radio item of each group is selected.
+// text as it changes, which radio item of each group is selected, and what
+// the window says of its own after each action: the display line's new text
+// and a new selection, away from the focus.
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QAccessible>
+#include <QKeySequence>
 #include <QSet>
 
 #include "form_fixture.h"
 
 using namespace ostracalc;
 using ostracalc::test::FormFixture;
+using ostracalc::test::MessageBoxCloser;
 
 Q_DECLARE_METATYPE(QAccessible::Role)
 
@@ -42,6 +49,82 @@ void Walk(QAccessibleInterface* iface, QList<QAccessibleInterface*>& found) {
     }
 }
 
+// What the window asks a screen reader to say, as Qt hands it to the
+// platform: from Qt 6.8 announcements; before, notifications shown. Qt passes
+// its events to an update handler only while accessibility is active, which
+// offscreen it never is until the test says so.
+class SpeechRecorder {
+public:
+    struct Said {
+        QString text;
+        QString source;  // the control the announcement is from, by name
+        bool polite = false;
+        QAccessible::Id note = 0;  // the notification that showed it
+    };
+
+    SpeechRecorder() {
+        recorder_ = this;
+        previous_ = QAccessible::installUpdateHandler(&Record);
+        Platform()->setActive(true);
+    }
+    ~SpeechRecorder() {
+        Platform()->setActive(false);
+        QAccessible::installUpdateHandler(previous_);
+        recorder_ = nullptr;
+    }
+    SpeechRecorder(const SpeechRecorder&) = delete;
+    SpeechRecorder& operator=(const SpeechRecorder&) = delete;
+
+    const QList<Said>& Announced() const { return announced_; }
+    const QList<Said>& NotesShown() const { return notesShown_; }
+    static QStringList Texts(const QList<Said>& said) {
+        QStringList texts;
+        for (const Said& s : said) texts << s.text;
+        return texts;
+    }
+
+private:
+    static QPlatformAccessibility* Platform() { return QGuiApplicationPrivate::platformIntegration()->accessibility(); }
+    static void Record(QAccessibleEvent* event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (const auto* announcement = dynamic_cast<const QAccessibleAnnouncementEvent*>(event)) {
+            const QObject* source = announcement->object();
+            recorder_->announced_.append({announcement->message(), source ? source->objectName() : QString(),
+                                          announcement->politeness() == QAccessible::AnnouncementPoliteness::Polite,
+                                          0});
+            return;
+        }
+#endif
+        QAccessibleInterface* iface = event->accessibleInterface();
+        if (event->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::Notification)
+            recorder_->notesShown_.append({iface->text(QAccessible::Name), {}, false, QAccessible::uniqueId(iface)});
+    }
+
+    static inline SpeechRecorder* recorder_ = nullptr;
+    QAccessible::UpdateHandler previous_ = nullptr;
+    QList<Said> announced_;
+    QList<Said> notesShown_;
+};
+
+// One user step of a script: a control's name is a click on it, "[Alt+H]" a
+// key typed on the control that has the focus, "@EditNumbers" the focus put
+// on a control as Tab puts it.
+void Run(FormFixture& f, const QStringList& steps) {
+    for (const QString& step : steps) {
+        if (step.startsWith(u'[')) {
+            const QKeyCombination key = QKeySequence::fromString(step.mid(1, step.size() - 2))[0];
+            QVERIFY2(key.key() != Qt::Key_unknown, qPrintable(step));
+            f.Key(key.key(), key.keyboardModifiers());
+        } else if (step.startsWith(u'@')) {
+            QWidget* control = f.Find(step.mid(1));
+            QVERIFY2(control, qPrintable(step));
+            control->setFocus(Qt::TabFocusReason);
+        } else {
+            f.Click(step);
+        }
+    }
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -53,6 +136,15 @@ private slots:
     void displayText_data();
     void displayText();
     void radioSelection();
+    void panelsAreGroupings();
+    void spoken_data();
+    void announcements_data() { spoken_data(); }
+    void announcements();
+    void notificationsShown_data() { spoken_data(); }
+    void notificationsShown();
+    void announcementSources();
+    void notificationsKeepTheirText();
+    void nothingSaidBeforeTheWindowIsActive();
 };
 
 void AccessibilityTest::names_data() {
@@ -80,7 +172,7 @@ void AccessibilityTest::names_data() {
 
     static const Row panelAndEditButtons[] = {
         // The focus returns to this panel after most actions: a screen reader says its name each time.
-        {"Panel3", "Panel3", "Keypad", QAccessible::Border},
+        {"Panel3", "Panel3", "Keypad", QAccessible::Grouping},
         {"BitBtnBackspace", "BitBtnBackspace", "Backspace", QAccessible::PushButton},
         {"BitBtnClear", "BitBtnClear", "Clear", QAccessible::PushButton},
     };
@@ -140,7 +232,7 @@ void AccessibilityTest::everyControlNamedOnce() {
         const QString name = iface->text(QAccessible::Name);
         const QString what = iface->object() ? iface->object()->objectName() : QStringLiteral("?");
         // A panel other than the keypad is only a grouping of named controls and stays unnamed.
-        if (role == QAccessible::Border) continue;
+        if (role == QAccessible::Grouping && name.isEmpty() && what.startsWith(QStringLiteral("Panel"))) continue;
         QVERIFY2(!name.trimmed().isEmpty(), qPrintable(what));
         QVERIFY2(!names.contains(name), qPrintable(what + ": " + name + " is said twice"));
         names.insert(name);
@@ -150,7 +242,7 @@ void AccessibilityTest::everyControlNamedOnce() {
     QMap<QAccessible::Role, int> expected;
     expected[QAccessible::PushButton] = 29;
     expected[QAccessible::RadioButton] = 8;
-    expected[QAccessible::Grouping] = 2;
+    expected[QAccessible::Grouping] = 3;
     expected[QAccessible::EditableText] = 1;
     QCOMPARE(perRole, expected);
     // The display-type group tells its shortcuts.
@@ -226,6 +318,177 @@ void AccessibilityTest::radioSelection() {
     QCOMPARE(CheckedItems(f), (QStringList{"RadioButtonOlp", "RadioButtonQWord"}));
     f.Click("RadioButtonDWord");
     QCOMPARE(CheckedItems(f), (QStringList{"RadioButtonOlp", "RadioButtonWord"}));
+}
+
+// The panels group controls; none is reported as a window of its own, which a
+// screen reader would announce as one ("Keypad frame") and ignore the focus in.
+void AccessibilityTest::panelsAreGroupings() {
+    FormFixture f;
+    struct Row {
+        const char* panel;
+        const char* name;
+    };
+    const Row rows[] = {{"Panel1", ""}, {"Panel2", ""}, {"Panel3", "Keypad"}, {"Panel4", ""}};
+    for (const Row& row : rows) {
+        QAccessibleInterface* iface = Accessible(f, row.panel);
+        QVERIFY2(iface, row.panel);
+        QCOMPARE(iface->role(), QAccessible::Grouping);
+        QCOMPARE(iface->text(QAccessible::Name), QString(row.name));
+    }
+    QList<QAccessibleInterface*> found;
+    Walk(QAccessible::queryAccessibleInterface(&f.Form()), found);
+    for (QAccessibleInterface* iface : found) {
+        const QString what = iface->object() ? iface->object()->objectName() : QStringLiteral("?");
+        QVERIFY2(iface->role() != QAccessible::Window && iface->role() != QAccessible::Border, qPrintable(what));
+    }
+}
+
+// Scripts from the start (Olp, Word, "0", the focus on the button panel), what
+// the window says after them, in order, and the display line at the end: the
+// line's text once per action that wrote it, and a selection a shortcut or
+// the calculator made.
+// What the screen reader says itself is left out: the item that has the
+// focus, and the display line's change after "=" where the focus is on it.
+void AccessibilityTest::spoken_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("spoken");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<int>("errorBoxes");
+
+    struct Row {
+        const char* name;
+        QStringList steps;
+        QStringList spoken;
+        const char* display;
+        int errorBoxes = 0;
+    };
+    const Row rows[] = {
+        {"a digit clicked", {"BitBtn1"}, {"00001"}, "00001"},
+        {"a result typed", {"[1]", "[2]", "[Num++]", "[3]", "[Return]"}, {"00001", "00012", "00003", "00015"}, "00015"},
+        {"an operator shows the pending result",
+         {"[1]", "[Num++]", "[2]", "[Num+*]"},
+         {"00001", "00002", "00003"},
+         "00003"},
+        {"Backspace", {"[1]", "[2]", "[Backspace]"}, {"00001", "00012", "00001"}, "00001"},
+        {"Clear", {"[7]", "[Esc]"}, {"00007", "0"}, "0"},
+        {"a key outside the table says nothing", {"[1]", "[G]"}, {"00001"}, "00001"},
+        {"a display type by shortcut", {"[1]", "[5]", "[Alt+H]"}, {"00001", "00015", "Hex", "15"}, "15"},
+        {"the same shortcut again changes nothing", {"[Alt+H]", "[Alt+H]"}, {"Hex", "0"}, "0"},
+        {"a display type clicked, its item focused", {"RadioButtonHex"}, {"0"}, "0"},
+        {"a data size clicked",
+         {"[Alt+H]", "[F]", "[F]", "[F]", "RadioButtonByte"},
+         {"Hex", "0", "F", "FF", "FFF", "FF"},
+         "FF"},
+        {"Olp takes a data size back", {"RadioButtonDWord"}, {"Word", "00000"}, "00000"},
+        {"= on the display line", {"[1]", "[Num++]", "[2]", "@EditNumbers", "[Return]"}, {"00001", "00002"}, "00003"},
+        {"a shortcut on the display line", {"@EditNumbers", "[Alt+H]"}, {"Hex", "0"}, "0"},
+        {"a digit on the display line", {"@EditNumbers", "[7]"}, {"00007"}, "00007"},
+        {"a digit Bin refuses: the line again",
+         {"[Alt+B]", "[1]", "[7]"},
+         {"Bin", "0000000000000000", "0000000000000001", "0000000000000001"},
+         "0000000000000001"},
+        {"division by zero", {"[Alt+D]", "[8]", "[Num+/]", "[0]", "[Return]"}, {"Dec", "0", "8", "0"}, "0", 1},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << row.steps << row.spoken << QString(row.display) << row.errorBoxes;
+}
+
+void AccessibilityTest::announcements() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt before 6.8 has no announcements; the window shows notifications instead (notificationsShown)");
+#endif
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, spoken);
+    QFETCH(QString, display);
+    QFETCH(int, errorBoxes);
+    FormFixture f;
+    QVERIFY(f.Active());
+    MessageBoxCloser closer;
+    SpeechRecorder recorder;
+    Run(f, steps);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(f.Display(), display);
+    QCOMPARE(closer.Boxes().size(), errorBoxes);
+    QCOMPARE(SpeechRecorder::Texts(recorder.Announced()), spoken);
+    for (const SpeechRecorder::Said& said : recorder.Announced()) QVERIFY2(said.polite, qPrintable(said.text));
+    QVERIFY(recorder.NotesShown().isEmpty());
+}
+
+void AccessibilityTest::notificationsShown() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("From Qt 6.8 the window announces (announcements)");
+#endif
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, spoken);
+    QFETCH(QString, display);
+    QFETCH(int, errorBoxes);
+    FormFixture f;
+    QVERIFY(f.Active());
+    MessageBoxCloser closer;
+    SpeechRecorder recorder;
+    Run(f, steps);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(f.Display(), display);
+    QCOMPARE(closer.Boxes().size(), errorBoxes);
+    QCOMPARE(SpeechRecorder::Texts(recorder.NotesShown()), spoken);
+    QVERIFY(recorder.Announced().isEmpty());
+}
+
+// An announcement comes from the control it concerns: the display line, the
+// item selected.
+void AccessibilityTest::announcementSources() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt before 6.8 has no announcements");
+#endif
+    FormFixture f;
+    QVERIFY(f.Active());
+    SpeechRecorder recorder;
+    Run(f, {"[1]", "[Alt+D]"});
+    f.Click("RadioButtonDWord");
+    QStringList sources;
+    for (const SpeechRecorder::Said& said : recorder.Announced()) sources << said.text + u'@' + said.source;
+    QCOMPARE(sources, (QStringList{"00001@EditNumbers", "Dec@RadioButtonDec", "1@EditNumbers", "1@EditNumbers"}));
+}
+
+// A screen reader reads a notification's name when it gets to the event,
+// which can be after later ones: each notification keeps its text while the
+// next several show. They hang from the window, outside its tree of controls.
+void AccessibilityTest::notificationsKeepTheirText() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("From Qt 6.8 the window announces instead");
+#endif
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Form().FocusButtonPanel();
+    f.Key(Qt::Key_D, Qt::AltModifier);
+    SpeechRecorder recorder;
+    for (const int key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7, Qt::Key_8})
+        f.Key(key);
+    const QList<SpeechRecorder::Said>& shown = recorder.NotesShown();
+    QCOMPARE(SpeechRecorder::Texts(shown),
+             (QStringList{"1", "12", "123", "1234", "12345", "123456", "1234567", "12345678"}));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&f.Form());
+    QSet<QAccessible::Id> notes;
+    for (const SpeechRecorder::Said& said : shown) {
+        QAccessibleInterface* note = QAccessible::accessibleInterface(said.note);
+        QVERIFY(note && note->isValid());
+        QCOMPARE(note->text(QAccessible::Name), said.text);
+        QCOMPARE(note->role(), QAccessible::Notification);
+        QCOMPARE(note->parent(), window);
+        QCOMPARE(window->indexOfChild(note), -1);
+        notes.insert(said.note);
+    }
+    QCOMPARE(notes.size(), shown.size());
+}
+
+// The form's start writes the display line before the window is shown: that is said to nobody.
+void AccessibilityTest::nothingSaidBeforeTheWindowIsActive() {
+    SpeechRecorder recorder;
+    FormFixture f;
+    QVERIFY(f.Active());
+    f.Click("BitBtn1");
+    QStringList said = SpeechRecorder::Texts(recorder.Announced()) + SpeechRecorder::Texts(recorder.NotesShown());
+    QCOMPARE(said, QStringList{"00001"});
 }
 
 QTEST_MAIN(AccessibilityTest)
