@@ -24,6 +24,7 @@ packages=(
   clang libclang-rt-dev clang-format
   desktop-file-utils appstream binutils-mingw-w64-x86-64
   dpkg-dev file
+  dbus-daemon at-spi2-core python3-pyatspi orca
 )
 tools/install-packages.sh "${packages[@]}"
 # libFuzzer comes only in packages named for a clang version: take the one of
