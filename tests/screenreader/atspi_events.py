@@ -98,7 +98,7 @@ def keys(*presses, spoken_count=None):
         else:
             desktop.press(key)
     if spoken_count is not None:
-        wait_for(lambda: len(spoken) >= spoken_count, f"{spoken_count} things said after {presses}; said {spoken}")
+        wait_for(lambda: len(spoken) >= spoken_count, lambda: f"{spoken_count} things said after {presses}; said {spoken}")
 
 
 def main():
@@ -112,7 +112,7 @@ def main():
         app = application()
         wait_for(lambda: app.childCount > 0, "the window on the accessibility bus")
         window = app[0]
-        wait_for(lambda: ("panel", "Keypad") in focused, f"the focus on the keypad; focus went to {focused}")
+        wait_for(lambda: ("panel", "Keypad") in focused, lambda: f"the focus on the keypad; focus went to {focused}")
         check_roles(window)
 
         keys("1", "2", "KP_Add", "3", "Return", spoken_count=4)
@@ -126,23 +126,23 @@ def main():
         texts = [o.name for o in descendants(box) if o.getRole() == pyatspi.ROLE_LABEL]
         if "Division by zero." not in texts:
             desktop.fail(f"the error box {box.name!r} shows {texts}")
-        wait_for(lambda: focused and focused[-1] == ("push button", "OK"), f"the focus on OK; went to {focused}")
+        wait_for(lambda: focused and focused[-1] == ("push button", "OK"), lambda: f"the focus on OK; went to {focused}")
         print(f"error box: {box.getRoleName()} {box.name!r}, labels {texts}", flush=True)
         desktop.press("Return")
         wait_for(lambda: not find(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT), "the error box to close")
-        wait_for(lambda: focused[-1] == ("panel", "Keypad"), f"the focus back on the keypad; went to {focused}")
+        wait_for(lambda: focused[-1] == ("panel", "Keypad"), lambda: f"the focus back on the keypad; went to {focused}")
 
         # Tab stops: each control takes the focus under its name and role.
         before = len(focused)
         keys("Tab", "Tab", ("Shift_L", "Tab"))
-        wait_for(lambda: len(focused) >= before + 3, f"three Tab stops; focus went to {focused[before:]}")
+        wait_for(lambda: len(focused) >= before + 3, lambda: f"three Tab stops; focus went to {focused[before:]}")
         stops = focused[before:]
         if stops != [("push button", "1"), ("push button", "2"), ("push button", "1")]:
             desktop.fail(f"Tab, Tab, Shift+Tab went to {stops}")
 
         # Clear, from a button: the text is said, and the focus goes back to the keypad.
         keys("Escape", spoken_count=8)
-        wait_for(lambda: focused[-1] == ("panel", "Keypad"), f"the focus back on the keypad; went to {focused}")
+        wait_for(lambda: focused[-1] == ("panel", "Keypad"), lambda: f"the focus back on the keypad; went to {focused}")
     finally:
         program.end()
 

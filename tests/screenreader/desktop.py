@@ -28,11 +28,12 @@ def fail(reason):
 
 
 def wait_for(condition, what, timeout=TIMEOUT, step=None):
-    """Calls step (or sleeps) until condition() is true; fails after timeout."""
+    """Calls step (or sleeps) until condition() is true; fails after timeout.
+    what says what is awaited: a string, or a function that makes one then."""
     deadline = time.monotonic() + timeout
     while not condition():
         if time.monotonic() > deadline:
-            fail(f"timed out after {timeout:.0f} s waiting for {what}")
+            fail(f"timed out after {timeout:.0f} s waiting for {what() if callable(what) else what}")
         if step:
             step()
         else:

@@ -77,7 +77,7 @@ class Orca:
         """Waits for a line matching pattern among those said from index start on."""
         regex = re.compile(pattern)
         desktop.wait_for(lambda: any(regex.search(line) for line in self.said(start)) or self.process.poll() is not None,
-                         f"Orca to say {what} (/{pattern}/); it said {self.said(start)}")
+                         lambda: f"Orca to say {what} (/{pattern}/); it said {self.said(start)}")
         if self.process.poll() is not None:
             desktop.fail(f"Orca ended with {self.process.returncode}; see {self.log_path}")
 

@@ -9,8 +9,8 @@ sent once Orca has said what it brings. Every line Orca speaks is printed.
 laptop: Orca's laptop layout (Orca key Caps Lock), where the keypad is the
 calculator's: typing, a result, Alt+H, the error box, Tab through every
 control and back, Shift+Tab and the arrows. desktop: Orca's default layout,
-whose keypad operators are Orca's own commands: keypad + never reaches the
-calculator; digits, "=" (Return), Alt+H and Tab work as in the laptop layout.
+whose keypad operators are Orca's own commands (keypad + reads the window);
+digits, Clear, Alt+H and Tab work as in the laptop layout.
 
 Checked in both: the lines a user needs, each said once (the display line's
 text after each key, "Hex" after Alt+H, the box's text, each control's name
@@ -110,11 +110,14 @@ def script(s):
         ]
     else:
         steps += [
-            # Orca's "speak entire document" reads the focused keypad on Orca 43.
+            # Orca's "speak entire document", which reads the focused keypad on
+            # Orca 43. Whether the calculator gets the key as well is left
+            # open: Qt 6.4 waits 100 ms for Orca to take a key, then hands it
+            # on anyway, which a loaded machine sometimes makes it do. Clear
+            # makes the rest the same either way.
             ("keypad + is Orca's", ["KP_Add"], [r"^Keypad\b"] if s.orca43 else []),
-            ("3: appended, no operator came", ["3"], [said("00123")]),
-            ("= (Return)", ["Return"], [said("00123")]),
-            ("Alt+H", [("Alt_L", "h")], [said("Hex"), said("123")]),
+            ("Escape: Clear", ["Escape"], [said("0")]),
+            ("Alt+H", [("Alt_L", "h")], [said("Hex"), said("0")]),
             ("Tab", ["Tab"], [s.at_stop("1", button)]),
             ("Tab", ["Tab"], [s.at_stop("2", button)]),
             ("Shift+Tab", [("Shift_L", "Tab")], [s.at_stop("1", button)]),
