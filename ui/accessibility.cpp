@@ -36,6 +36,10 @@ void ReportFramesAsGroupings() { QAccessible::installFactory(&GroupingFrame); }
 // notification), from the control it concerns.
 class Announcer::Speaker {
 public:
+    // Orca 48 (with Qt 6.8 on Debian 13) does not read out a change of the
+    // focused display line itself ("lack of cause"): it is said here too.
+    static constexpr bool kFocusedLineReadOut = false;
+
     explicit Speaker(QWidget&) {}
     void Say(QWidget& source, const QString& text) {
         QAccessibleAnnouncementEvent event(&source, text);
@@ -57,6 +61,10 @@ public:
 // its turn comes again.
 class Announcer::Speaker {
 public:
+    // Orca 43 (with Qt 6.4 on Debian 12) reads out the focused display
+    // line's change after Return itself, taking it for the key's doing.
+    static constexpr bool kFocusedLineReadOut = true;
+
     explicit Speaker(QWidget& form) {
         for (QAccessible::Id& id : notes_) id = QAccessible::registerAccessibleInterface(new Note(form));
     }
@@ -140,7 +148,8 @@ void Announcer::Flush() {
         switched = true;
         if (item != focus) speaker_->Say(*item, SpokenName(*item));
     }
-    if (displayShown && (focus != &display_ || switched)) speaker_->Say(display_, display_.text());
+    const bool readOut = Speaker::kFocusedLineReadOut && focus == &display_ && !switched;
+    if (displayShown && !readOut) speaker_->Say(display_, display_.text());
 }
 
 }  // namespace ostracalc

@@ -27,11 +27,12 @@ void ReportFramesAsGroupings();
 // on the button panel while the display line changes.
 //
 // Nothing is said twice: not an item that has the focus (the screen reader
-// says it), and not the display line's text where the focus is on the line
-// and no selection changed (a screen reader reads out the focused line's
-// change after a key it saw edit it, Return for "="; a display type chosen
-// by shortcut it does not tie to the line). Nothing is said while the window
-// is not the active one, so not at the form's start.
+// says it), and, before Qt 6.8, not the display line's text where the focus
+// is on the line and no selection changed (Orca 43 reads out the focused
+// line's change after a key it saw edit it, Return for "="; a display type
+// chosen by shortcut it does not tie to the line; Orca 48, with Qt 6.8, reads
+// out neither). Nothing is said while the window is not the active one, so
+// not at the form's start.
 class Announcer {
 public:
     Announcer(QWidget& form, QLineEdit& display);

@@ -348,7 +348,8 @@ void AccessibilityTest::panelsAreGroupings() {
 // line's text once per action that wrote it, and a selection a shortcut or
 // the calculator made.
 // What the screen reader says itself is left out: the item that has the
-// focus, and the display line's change after "=" where the focus is on it.
+// focus, and, before Qt 6.8, the display line's change after "=" where the
+// focus is on it.
 void AccessibilityTest::spoken_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("spoken");
@@ -362,6 +363,13 @@ void AccessibilityTest::spoken_data() {
         const char* display;
         int errorBoxes = 0;
     };
+    // Orca 43, on Debian 12 with Qt 6.4, reads out the focused display line's
+    // change after Return itself; Orca 48, with Qt 6.8, does not.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    const QStringList equalsOnLine = {"00001", "00002", "00003"};
+#else
+    const QStringList equalsOnLine = {"00001", "00002"};
+#endif
     const Row rows[] = {
         {"a digit clicked", {"BitBtn1"}, {"00001"}, "00001"},
         {"a result typed", {"[1]", "[2]", "[Num++]", "[3]", "[Return]"}, {"00001", "00012", "00003", "00015"}, "00015"},
@@ -380,7 +388,7 @@ void AccessibilityTest::spoken_data() {
          {"Hex", "0", "F", "FF", "FFF", "FF"},
          "FF"},
         {"Olp takes a data size back", {"RadioButtonDWord"}, {"Word", "00000"}, "00000"},
-        {"= on the display line", {"[1]", "[Num++]", "[2]", "@EditNumbers", "[Return]"}, {"00001", "00002"}, "00003"},
+        {"= on the display line", {"[1]", "[Num++]", "[2]", "@EditNumbers", "[Return]"}, equalsOnLine, "00003"},
         {"a shortcut on the display line", {"@EditNumbers", "[Alt+H]"}, {"Hex", "0"}, "0"},
         {"a digit on the display line", {"@EditNumbers", "[7]"}, {"00007"}, "00007"},
         {"a digit Bin refuses: the line again",
