@@ -57,7 +57,7 @@ def on_event(event):
             if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
                 spoken.append(event.source.name)
         elif event.type.startswith("object:state-changed:focused") and event.detail1:
-            focused.append((event.source.getRoleName(), event.source.name))
+            focused.append((event.source.getRole(), event.source.name))
     except Exception as error:  # an object gone before it was read
         print(f"note: {event.type}: {error}", flush=True)
 
@@ -81,14 +81,18 @@ def find(root, predicate):
     return next((obj for obj in descendants(root) if predicate(obj)), None)
 
 
+# Roles by value: at-spi2-core 2.56 names a push button "button".
+PANEL, BUTTON = pyatspi.ROLE_PANEL, pyatspi.ROLE_PUSH_BUTTON
+
+
 def check_roles(window):
-    panels = [(child.getRoleName(), child.name) for child in window]
-    if panels != [("panel", ""), ("panel", ""), ("panel", "Keypad"), ("panel", "")]:
-        desktop.fail(f"the window's panels are {panels}")
+    panels = [(child.getRole(), child.name) for child in window]
+    if panels != [(PANEL, ""), (PANEL, ""), (PANEL, "Keypad"), (PANEL, "")]:
+        desktop.fail(f"the window's panels are {[(child.getRoleName(), child.name) for child in window]}")
     frames = [obj.name for obj in descendants(window) if obj.getRole() == pyatspi.ROLE_FRAME]
     if frames:
         desktop.fail(f"reported as windows inside the window: {frames}")
-    print(f"window: {window.getRoleName()} {window.name!r}; panels: {panels}", flush=True)
+    print(f"window: {window.getRoleName()} {window.name!r}; panels: {[c.getRoleName() for c in window]}", flush=True)
 
 
 def keys(*presses, spoken_count=None):
@@ -112,7 +116,7 @@ def main():
         app = application()
         wait_for(lambda: app.childCount > 0, "the window on the accessibility bus")
         window = app[0]
-        wait_for(lambda: ("panel", "Keypad") in focused, lambda: f"the focus on the keypad; focus went to {focused}")
+        wait_for(lambda: (PANEL, "Keypad") in focused, lambda: f"the focus on the keypad; focus went to {focused}")
         check_roles(window)
 
         keys("1", "2", "KP_Add", "3", "Return", spoken_count=4)
@@ -126,23 +130,23 @@ def main():
         texts = [o.name for o in descendants(box) if o.getRole() == pyatspi.ROLE_LABEL]
         if "Division by zero." not in texts:
             desktop.fail(f"the error box {box.name!r} shows {texts}")
-        wait_for(lambda: focused and focused[-1] == ("push button", "OK"), lambda: f"the focus on OK; went to {focused}")
+        wait_for(lambda: focused and focused[-1] == (BUTTON, "OK"), lambda: f"the focus on OK; went to {focused}")
         print(f"error box: {box.getRoleName()} {box.name!r}, labels {texts}", flush=True)
         desktop.press("Return")
         wait_for(lambda: not find(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT), "the error box to close")
-        wait_for(lambda: focused[-1] == ("panel", "Keypad"), lambda: f"the focus back on the keypad; went to {focused}")
+        wait_for(lambda: focused[-1] == (PANEL, "Keypad"), lambda: f"the focus back on the keypad; went to {focused}")
 
         # Tab stops: each control takes the focus under its name and role.
         before = len(focused)
         keys("Tab", "Tab", ("Shift_L", "Tab"))
         wait_for(lambda: len(focused) >= before + 3, lambda: f"three Tab stops; focus went to {focused[before:]}")
         stops = focused[before:]
-        if stops != [("push button", "1"), ("push button", "2"), ("push button", "1")]:
+        if stops != [(BUTTON, "1"), (BUTTON, "2"), (BUTTON, "1")]:
             desktop.fail(f"Tab, Tab, Shift+Tab went to {stops}")
 
         # Clear, from a button: the text is said, and the focus goes back to the keypad.
         keys("Escape", spoken_count=8)
-        wait_for(lambda: focused[-1] == ("panel", "Keypad"), lambda: f"the focus back on the keypad; went to {focused}")
+        wait_for(lambda: focused[-1] == (PANEL, "Keypad"), lambda: f"the focus back on the keypad; went to {focused}")
     finally:
         program.end()
 

@@ -17,8 +17,11 @@ text after each key, "Hex" after Alt+H, the box's text, each control's name
 at its Tab stop), and no "frame" anywhere. How a line is worded depends on
 the versions: before Qt 6.8 the window's own lines are notifications, which
 Orca 43 says as "notification 00015."; from Qt 6.8 they are announcements,
-said as their text. The role words at Tab stops and the box's first and
-last lines are checked as Orca 43 words them, and only on Orca 43.
+which Orca 48 says as their text. The role words at Tab stops are checked as
+Orca 43 and 48 word them ("1 push button.", "1 button."), only the names on
+another Orca; the box's "alert ostracalc." on both, its "OK push button."
+on Orca 43 (Orca 48 does not say it). Orca 43 says the keypad keys it lets
+through ("plus"), Orca 48 does not.
 """
 
 import os
@@ -39,16 +42,29 @@ def said(text):
     return rf"^notification {re.escape(text)}\.$"
 
 
+# How Orca 43 and 48 say a control at its Tab stop, after its name (Orca 43
+# says a radio item's role on a line of its own).
+ROLE_WORDS = {
+    "button": {43: "push button", 48: "button"},
+    "radio": {43: "", 48: "selected radio button"},
+    "line": {43: "read only text", 48: "read only text"},
+}
+
+
 class Session:
     def __init__(self, orca_version):
-        self.orca43 = orca_version[0] == 43
+        self.orca = orca_version[0]
+        self.orca43 = self.orca == 43
         self.steps = []  # (what, patterns, first line index, end index)
 
-    def at_stop(self, name, role_43):
-        """A Tab stop: the control's name, and on Orca 43 its role as Orca 43 says it."""
-        if self.orca43:
-            return rf"^{re.escape(name)}\.? ?{role_43}\.?$" if role_43 else rf"^{re.escape(name)}\.?$"
-        return rf"^{re.escape(name)}\b"
+    def at_stop(self, name, role):
+        """A Tab stop: the control's name, with its role as Orca 43 or 48 says it."""
+        words = ROLE_WORDS[role].get(self.orca)
+        if words is None:  # another Orca: its name only
+            return rf"^{re.escape(name)}\b"
+        if not words:
+            return rf"^{re.escape(name)}\.?$"
+        return rf"^{re.escape(name)} {words}\.?$"
 
 
 def layout_settings():
@@ -66,7 +82,7 @@ def layout_settings():
 def script(s):
     """(what, keys, lines expected) for the layout; a key is "1" or (modifier, key), a line
     a pattern said once, or, after "!", never."""
-    button = "push button"
+    button = "button"
     digits = "1 2 3 4 5 6 7 8 9 0 A B C D E F".split()
     operators = ["Rotate right", "Rotate left", "And", "Or", "Exclusive or", "Equals", "Plus", "Minus", "Multiply",
                  "Divide", "Remainder"]
@@ -76,29 +92,32 @@ def script(s):
     ]
     if layout == "laptop":
         steps += [
-            ("keypad +", ["KP_Add"], [r"^plus$"]),
+            # Orca 43 says the key ("plus"); Orca 48 says nothing for it.
+            ("keypad +", ["KP_Add"], [r"^plus$"] if s.orca43 else []),
             ("3", ["3"], [said("00003")]),
             ("= (Return): the result", ["Return"], [said("00015")]),
             ("Alt+H", [("Alt_L", "h")], [said("Hex"), said("15")]),
-            ("keypad /", ["KP_Divide"], [r"^slash$"]),
-            ("0", ["0"], [said("0")]),
-            ("keypad Enter: the error box", ["KP_Enter"],
-             ([r"^alert ostracalc\.$"] if s.orca43 else []) + [r"Division by zero"] +
+            # 0 / 0 with no 0 typed: a digit's echo "0" would be the same line as the text "0".
+            ("Escape: Clear", ["Escape"], [said("0")]),
+            ("keypad /", ["KP_Divide"], [r"^slash$"] if s.orca43 else []),
+            ("keypad Enter: 0 / 0, the error box", ["KP_Enter"],
+             ([r"^alert ostracalc\.$"] if s.orca in (43, 48) else []) + [r"Division by zero"] +
              ([r"^OK push button\.$"] if s.orca43 else [])),
             ("Return closes the box", ["Return"], [r"^Keypad\b"]),
             ("Escape: Clear, the division no longer pending", ["Escape"], [said("0")]),
         ]
         stops = [(d, button) for d in digits] + [(o, button) for o in operators]
-        stops += [("Word", None), ("Hex", None), ("Display", "read only text"), ("Clear", button),
+        stops += [("Word", "radio"), ("Hex", "radio"), ("Display", "line"), ("Clear", button),
                   ("Backspace", button), ("1", button)]
         steps += [(f"Tab to {name}", ["Tab"], [s.at_stop(name, role)]) for name, role in stops]
-        # The display line says its text too. With the focus there, the
-        # screen reader reads out the line's change after "=" itself, and
-        # the window does not say it again; a switch it says, and the text.
+        # The display line says its text too. With the focus there, Orca 43
+        # reads out the line's change after "=" itself, and the window (Qt
+        # 6.4) does not say it again; Orca 48 does not, and the window (Qt
+        # 6.8) says it. A switch the window says, and the text.
         display_stop = next(i for i, step in enumerate(steps) if step[0] == "Tab to Display") + 1
         steps[display_stop - 1][2].append(r"^0$" if s.orca43 else r"\b0\b")
         steps[display_stop:display_stop] = [
-            ("= (Return) on the display line", ["Return"], [r"^0\.?$", "!" + said("0")]),
+            ("= (Return) on the display line", ["Return"], [r"^0\.?$"] + ([] if ANNOUNCES else ["!" + said("0")])),
             ("Alt+D on the display line", [("Alt_L", "d")], [said("Dec"), said("0")]),
         ]
         steps += [
