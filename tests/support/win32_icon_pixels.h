@@ -5,12 +5,15 @@
 
 #include <windows.h>
 
+#include <QImage>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace ostracalc::test {
 
-// The icon drawn at 32 x 32 pixels on black and on white: equal for two icons
-// exactly when their colours and their transparency are.
+// The icon drawn at 32 x 32 pixels on black and on white, each pixel 0xRRGGBB:
+// equal for two icons exactly when their colours and their transparency are.
 inline std::vector<unsigned> IconPixels(HICON icon) {
     std::vector<unsigned> pixels;
     if (!icon) return pixels;
@@ -32,13 +35,43 @@ inline std::vector<unsigned> IconPixels(HICON icon) {
         DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
         GdiFlush();
         const auto* p = static_cast<const unsigned*>(bits);
-        pixels.insert(pixels.end(), p, p + 32 * 32);
+        std::transform(p, p + 32 * 32, std::back_inserter(pixels), [](unsigned pixel) { return pixel & 0xffffff; });
         SelectObject(dc, old);
         DeleteObject(bitmap);
     }
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     return pixels;
+}
+
+// The same for a 32 x 32 picture whose pixels are opaque or transparent (an
+// XPM drawing): what it shows drawn on black and on white. Empty for a
+// picture of another size.
+inline std::vector<unsigned> PicturePixels(const QImage& picture) {
+    std::vector<unsigned> pixels;
+    if (picture.size() != QSize(32, 32)) return pixels;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    for (const unsigned background : {0x000000u, 0xffffffu}) {
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const QRgb pixel = argb.pixel(x, y);
+                pixels.push_back(qAlpha(pixel) ? pixel & 0xffffff : background);
+            }
+        }
+    }
+    return pixels;
+}
+
+// How many of the 1024 pixels differ between two such pictures (on either
+// background); -1 when either is missing.
+inline int PixelsDiffering(const std::vector<unsigned>& a, const std::vector<unsigned>& b) {
+    constexpr std::size_t kPixels = 32 * 32;
+    if (a.size() != 2 * kPixels || b.size() != 2 * kPixels) return -1;
+    int differing = 0;
+    for (std::size_t p = 0; p < kPixels; ++p) {
+        if (a[p] != b[p] || a[kPixels + p] != b[kPixels + p]) ++differing;
+    }
+    return differing;
 }
 
 }  // namespace ostracalc::test

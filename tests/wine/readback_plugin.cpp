@@ -28,6 +28,12 @@
 //                         "mainicon" if it shows the executable's MAINICON,
 //                         "other" if another picture, "none" if there is none;
 //                         read here, as Wine draws no other process's icon
+//   windowicon <n>        how many of the 1024 pixels of the main window's big
+//                         icon, drawn at 32 x 32, differ from the picture
+//                         named by OSTRACALC_READBACK_WINDOW_ICON (colour where
+//                         opaque, and which are transparent); "none" when
+//                         there is no icon or no such picture. Only when that
+//                         variable is set
 //   <message> <vk> <repeat>  each key message the program's message loop takes
 //                         from its queue and hands its window (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN,
 //                         WM_SYSKEYUP), its virtual-key code and lParam's bit 30
@@ -39,6 +45,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGenericPlugin>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -97,6 +104,13 @@ public:
                                   .arg(GetSystemMetrics(SM_CYSCREEN)));
                         const HWND form = reinterpret_cast<HWND>(widget->winId());
                         Write(QStringLiteral("icons %1 %2").arg(IconKind(GetWindow(form, GW_OWNER)), IconKind(form)));
+                        if (qEnvironmentVariableIsSet("OSTRACALC_READBACK_WINDOW_ICON")) {
+                            const QImage picture(qEnvironmentVariable("OSTRACALC_READBACK_WINDOW_ICON"));
+                            const auto icon = reinterpret_cast<HICON>(SendMessageW(form, WM_GETICON, ICON_BIG, 0));
+                            const int differing = PixelsDiffering(IconPixels(icon), PicturePixels(picture));
+                            Write(QStringLiteral("windowicon ") +
+                                  (differing < 0 ? QStringLiteral("none") : QString::number(differing)));
+                        }
                     });
                     Write(QStringLiteral("display ") + display_->text());
                     connect(display_, &QLineEdit::textChanged, this,

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The error box of ostracalc.exe under Wine (rig.sh): a division by zero shows
+# the system's message box, captioned with the application title; the Enter
+# that closes it closes it for good, fifty times over.
+#   e2e_error_box.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR
+set -euo pipefail
+source "$(dirname "$0")/rig.sh" "$@"
+start_program || finish
+numlock off
+
+type_keys "Alt+D" "0" alt+d
+type_keys "8" "8" 8
+type_keys "keypad/" "8" kpdiv
+type_keys "0" "0" 0
+# Its caption, the application title of ostracalc.exe: the name before the
+# first dot, its first character kept as it is and the rest lowered.
+# (The application's window has the same caption, and no size.)
+box_window() {
+  local id width
+  for id in $(find_windows 0 --onlyvisible --name '^ostracalc$'); do
+    width=$(window_width "$id")
+    ((${width:-0} > 10)) && { echo "$id"; return 0; }
+  done
+  return 1
+}
+xdotool key "${key[enter]}"
+for ((i = 0; i < 100 && $(count '^box ') == 0; i++)); do sleep 0.1; done
+if box=$(box_window); then
+  pass "Enter: an error box window captioned \"ostracalc\""
+else
+  no "Enter: no error box window captioned \"ostracalc\""
+fi
+if grep -q '^box ostracalc|Division by zero\.$' "$log"; then pass "error box text \"Division by zero.\""; else
+  no "error box: $(grep '^box ' "$log" | tail -n 1)"
+fi
+# The system's message box: its dialog class, the error icon, OK alone, owned
+# by the window.
+if grep -q '^boxkind #32770 error OK form$' "$log"; then pass "the system's message box: error icon, OK, owned by the window"; else
+  no "error box kind: $(grep '^boxkind ' "$log" | tail -n 1)"
+fi
+sleep 0.5
+[[ -n ${box:-} ]] && shot "$out/error-box.png" "$box"
+# Enter closes it for good: the box takes the press, and the release that
+# follows in the window must not run "=" again and bring it back.
+releases=$(($(count '^WM_(SYS)?KEYUP ') + 1))
+xdotool keydown "${key[enter]}"
+for ((i = 0; i < 50 && $(count '^boxclosed$') == 0; i++)); do sleep 0.1; done
+xdotool keyup "${key[enter]}"
+wait_releases "$releases" || no "the Enter release did not arrive"
+sleep 1
+if [[ $(count '^boxclosed$') == 1 && $(count '^box ') == 1 ]] && ! box_window >/dev/null; then
+  pass "Enter closed the box, and it did not come back"
+else
+  no "after Enter: boxes shown $(count '^box '), closed $(count '^boxclosed$')"
+fi
+type_keys "the window takes keys again" "3" 3
+
+# Fifty rounds: Enter opens the box ("=" of 8 / 0), Enter's press closes it,
+# its release runs nothing; then Enter works as "=" again (5 + 1 = 6).
+lost=0
+for ((round = 1; round <= 50; round++)); do
+  shown=$(count '^box ')
+  closed=$(count '^boxclosed$')
+  type_keys "round $round: 8 / 0" "0" esc 8 kpdiv 0 >/dev/null
+  xdotool key "${key[enter]}"
+  for ((i = 0; i < 100 && $(count '^box ') == shown; i++)); do sleep 0.05; done
+  releases=$(($(count '^WM_(SYS)?KEYUP ') + 1))
+  xdotool keydown "${key[enter]}"
+  for ((i = 0; i < 100 && $(count '^boxclosed$') == closed; i++)); do sleep 0.05; done
+  xdotool keyup "${key[enter]}"
+  wait_releases "$releases" >/dev/null || true
+  type_keys "round $round: 5 + 1 Enter" "6" esc 5 kpplus 1 enter >/dev/null
+  if [[ $(count '^box ') != $((shown + 1)) || $(count '^boxclosed$') != $((closed + 1)) || $(display) != 6 ]]; then
+    lost=$((lost + 1))
+    echo "round $round: boxes shown $(($(count '^box ') - shown)), closed $(($(count '^boxclosed$') - closed)), display \"$(display)\""
+  fi
+done
+((lost == 0)) && pass "50 rounds of Enter closing the box: 0 lost" || no "50 rounds of Enter closing the box: $lost went wrong"
+echo "Screenshot: $out/error-box.png; read back: $log"
+finish
