@@ -636,9 +636,19 @@ void TestKeysEndToEnd::programItself() {
         program.waitForFinished(5000);
     });
 
-    QByteArray found;
-    QVERIFY(RunXdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(program.processId())}, &found));
-    const QString window = QString::fromLatin1(found).split('\n', Qt::SkipEmptyParts).value(0);
+    // Searched again until found: xdotool gives up a whole search (BadWindow)
+    // when a window it listed is destroyed before it asks about it, as
+    // windows are while programs start.
+    QString window;
+    QElapsedTimer searching;
+    searching.start();
+    while (window.isEmpty() && searching.elapsed() < 30000) {
+        QByteArray found;
+        if (RunXdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())}, &found))
+            window = QString::fromLatin1(found).split('\n', Qt::SkipEmptyParts).value(0);
+        else
+            QTest::qWait(100);
+    }
     QVERIFY(!window.isEmpty());
     QByteArray geometry;
     QVERIFY(RunXdotool({"getwindowgeometry", "--shell", window}, &geometry));

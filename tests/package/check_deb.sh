@@ -119,10 +119,11 @@ set -u
 program=$1
 wm_class=$2
 log=$3
+source "$4"
 unset QT_QPA_PLATFORM
 "$program" >"$log" 2>&1 &
 pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Ostra Calculator    by Pellam$' | head -n 1)
+window=$(find_window 30 --onlyvisible --name '^Ostra Calculator    by Pellam$')
 [[ -n $window ]] || { echo "FAIL: no window mapped within 30 s"; kill "$pid" 2>/dev/null; exit 1; }
 status=0
 geometry=$(xwininfo -id "$window")
@@ -141,7 +142,8 @@ code=$?
 exit "$status"
 EOF
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
-"$(dirname "$0")/../support/on_xvfb.sh" bash "$work/run.sh" "$program" "$wm_class" "$work/program.log" || {
+"$(dirname "$0")/../support/on_xvfb.sh" bash "$work/run.sh" "$program" "$wm_class" "$work/program.log" \
+  "$(cd "$(dirname "$0")/../support" && pwd)/x11_windows.sh" || {
   cat "$work/program.log" 2>/dev/null
   fail "the unpacked program did not run"
 }

@@ -213,7 +213,10 @@ public:
 
     QProcess& Process() { return process_; }
 
-    // Its visible top-level windows, once there are at least `count`.
+    // Its visible top-level windows, once there are at least `count`. A
+    // search that finds too few is made again, one that xdotool gave up
+    // (BadWindow: a window it listed was destroyed before it asked about it)
+    // too.
     QList<quint32> Windows(int count = 1, int timeout = 10000) {
         QElapsedTimer clock;
         clock.start();

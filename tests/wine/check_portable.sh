@@ -58,7 +58,8 @@ done < <(find "$folder" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
 trace=$out/loaddll.log
 (cd "$folder" && WINEDEBUG=+loaddll exec wine ./ostracalc.exe) 2>"$trace" &
 program=$!
-if window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Ostra Calculator' | head -n 1); then
+source "$(dirname "$0")/../support/x11_windows.sh"
+if window=$(find_window 60 --onlyvisible --name '^Ostra Calculator'); then
   sleep 1  # the style plugin is loaded as the window is first painted
   xdotool windowfocus --sync "$window" key alt+F4
 else
