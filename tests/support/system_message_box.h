@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <QString>
+#include <vector>
 
 #include "win32_icon_pixels.h"
 
@@ -16,20 +17,26 @@ inline QString WindowText(HWND window) {
     return QString::fromWCharArray(text);
 }
 
-// The visible message box (dialog class "#32770") of this thread, or null.
-inline HWND SystemMessageBox() {
-    HWND found = nullptr;
+// The visible message boxes (dialog class "#32770") of this thread.
+inline std::vector<HWND> SystemMessageBoxes() {
+    std::vector<HWND> found;
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM result) -> BOOL {
             wchar_t name[16] = {};
             GetClassNameW(window, name, 16);
-            if (!IsWindowVisible(window) || QString::fromWCharArray(name) != QLatin1String("#32770")) return TRUE;
-            *reinterpret_cast<HWND*>(result) = window;
-            return FALSE;
+            if (IsWindowVisible(window) && QString::fromWCharArray(name) == QLatin1String("#32770"))
+                reinterpret_cast<std::vector<HWND>*>(result)->push_back(window);
+            return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+// One of them, or null.
+inline HWND SystemMessageBox() {
+    const std::vector<HWND> boxes = SystemMessageBoxes();
+    return boxes.empty() ? nullptr : boxes.front();
 }
 
 // Its text (the static control 0xFFFF), and whether its icon (the static

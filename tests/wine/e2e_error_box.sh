@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The error box of ostracalc.exe under Wine (rig.sh): a division by zero shows
 # the system's message box, captioned with the application title; the Enter
-# that closes it closes it for good, fifty times over.
-#   e2e_error_box.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR
+# that closes it closes it for good, fifty times over; a key held since before
+# the box keeps its release; nothing typed or clicked behind the key that
+# opened it reaches the window while it is up.
+#   e2e_error_box.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR TASKBAR_CHECK_EXE
 set -euo pipefail
 source "$(dirname "$0")/rig.sh" "$@"
 start_program || finish
@@ -76,5 +78,59 @@ for ((round = 1; round <= 50; round++)); do
   fi
 done
 ((lost == 0)) && pass "50 rounds of Enter closing the box: 0 lost" || no "50 rounds of Enter closing the box: $lost went wrong"
+
+# open_box_with_enter: "=" by Enter; waits for the box.
+open_box_with_enter() {
+  local shown
+  shown=$(count '^box ')
+  xdotool key "${key[enter]}"
+  for ((i = 0; i < 100 && $(count '^box ') == shown; i++)); do sleep 0.05; done
+}
+# close_boxes: OK clicked on every box open, the last one shown first (a box
+# opened inside another comes up where it is).
+close_boxes() {
+  local x y open
+  for ((open = $(count '^box ') - $(count '^boxclosed$'); open > 0; open--)); do
+    read -r x y < <(grep '^boxok ' "$log" | tail -n 1 | cut -d' ' -f2-)
+    xdotool mousemove "$x" "$y" click 1
+    for ((i = 0; i < 100 && $(count '^box ') - $(count '^boxclosed$') >= open; i++)); do sleep 0.05; done
+  done
+  xdotool mousemove 0 0
+}
+
+# 7 held down before the box opens and let go once it is closed with the
+# mouse: the box never had 7 pressed, so 7's release is the window's.
+type_keys "8 / 0" "0" esc 8 kpdiv 0
+xdotool keydown "${key[7]}"
+open_box_with_enter
+close_boxes
+releases=$(($(count '^WM_(SYS)?KEYUP ') + 1))
+xdotool keyup "${key[7]}"
+wait_releases "$releases" || no "7's release did not arrive"
+expect_display "7 held through the box, released after it is closed" "7" "" ""
+
+# What is typed and clicked while the program is busy with the key that opens
+# the box waits in the queue behind it (the plugin holds the program up at
+# that key's release): 5, and a click on "=". None of it may run while the box
+# is up: no 5 entered, no second box from the click.
+type_keys "8 / 0" "0" esc 8 kpdiv 0
+shown=$(count '^box ')
+lines=$(count '^display ')
+echo 13 >"$log.stall"
+xdotool key "${key[enter]}"
+for ((i = 0; i < 100 && $(count '^stalled 13$') == 0; i++)); do sleep 0.05; done
+xdotool key "${key[5]}" mousemove $((left + 440 + 17)) $((top + 97 + 116 + 15)) click 1 mousemove 0 0
+touch "$log.go"
+for ((i = 0; i < 100 && $(count '^box ') == shown; i++)); do sleep 0.05; done
+sleep 2 # what waited in the queue is dispatched by the box's own loop
+boxes=$(($(count '^box ') - shown))
+during=$(display)
+close_boxes
+if [[ $boxes == 1 && $during == 0 && $(count '^display ') == "$lines" ]]; then
+  pass "keys and clicks queued behind the box's key: one box, display stays \"0\""
+else
+  no "keys and clicks queued behind the box's key: $boxes boxes, display \"$during\" while up, \"$(display)\" after"
+fi
+type_keys "the division is still pending: 2 Enter" "4" 2 enter
 echo "Screenshot: $out/error-box.png; read back: $log"
 finish

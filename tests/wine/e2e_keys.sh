@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Keys typed into ostracalc.exe under Wine (rig.sh): the Alt shortcuts and
 # what their letters' releases do, digits with Shift and Ctrl, the keypad with
-# Num Lock on and off, the keypad operators and Enter, a held key.
-#   e2e_keys.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR
+# Num Lock on and off, the keypad operators and Enter, a held key; characters
+# that come with no key release.
+#   e2e_keys.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR TASKBAR_CHECK_EXE
 set -euo pipefail
 source "$(dirname "$0")/rig.sh" "$@"
 start_program || finish
@@ -58,4 +59,26 @@ if ((repeats >= 2 && ups == 1)) && [[ $(display) == 5 ]]; then
 else
   no "held 5: $repeats repeated key-downs, $ups key-ups, display \"$(display)\""
 fi
+
+# A character that Windows' TranslateMessage leaves in the queue beside a key
+# press (the second of two a dead key and a digit make on German or French
+# layouts), or makes of an Alt+keypad code when Alt comes up, reaches Qt as a
+# WM_CHAR it did not take with a key-down: Qt makes it a press and release of
+# no key, the character in the virtual-key field. No key was released; it
+# enters nothing. (F12, which does nothing, is typed after each to know the
+# program is done with what came before.)
+type_keys "Escape" "0" esc
+type_keys "1" "1" 1
+taskbar char 53
+type_keys "a WM_CHAR '5' posted to the window enters nothing" "1" f12
+numlock on
+chars=$(count '^WM_CHAR ')
+type_xdotool "Alt+keypad 4 9 (the character 49, \"1\") enters nothing" "1" 3 \
+  keydown "${key[alt]}" key "${key[kp4]}" key "${key[kp9]}" keyup "${key[alt]}"
+type_keys "keypad+ 3" "3" kpplus 3
+type_xdotool "Alt+keypad 1 3 (the character 13, Enter) runs no \"=\"" "3" 3 \
+  keydown "${key[alt]}" key "${key[kp1]}" key "${key[kp3]}" keyup "${key[alt]}"
+echo "characters Wine made of the two Alt+keypad codes: $(grep '^WM_CHAR ' "$log" | tail -n +$((chars + 1)) | cut -d' ' -f2 | tr '\n' ' ')"
+type_keys "keypad Enter" "4" kpenter
+numlock off
 finish

@@ -2,7 +2,7 @@
 # Where ostracalc.exe's window comes up under Wine (rig.sh), and its size: the
 # 485 x 288 client area, the whole frame centred on the screen as Windows has
 # it (GetWindowRect); a click where the layout puts "7"; Alt+F4.
-#   e2e_placement.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR
+#   e2e_placement.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR TASKBAR_CHECK_EXE
 set -euo pipefail
 source "$(dirname "$0")/rig.sh" "$@"
 start_program || finish

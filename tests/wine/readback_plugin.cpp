@@ -12,10 +12,13 @@
 //                         whose messages the box's own loop dispatches too),
 //                         or one Qt draws (its picture then in <file>.box.png
 //                         half a second later)
+//                         (each of the system's boxes once: a box opened
+//                         inside another is a line of its own)
 //   boxkind <class> <icon> <buttons> <owner>
 //                         the system box's window class, "error" if it shows
 //                         the system's error icon, its buttons' captions
 //                         joined by "+", "form" if the main window owns it
+//   boxok <x> <y>         the screen point in the middle of its OK button
 //   boxclosed             the message box hidden
 //   focus <name>          the control that got the keyboard focus
 //   frame <l> <t> <r> <b> screen <w> <h>
@@ -37,8 +40,17 @@
 //   <message> <vk> <repeat>  each key message the program's message loop takes
 //                         from its queue and hands its window (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN,
 //                         WM_SYSKEYUP), its virtual-key code and lParam's bit 30
-//                         (the key was already down)
-// It only watches: it changes nothing and consumes no event.
+//                         (the key was already down); and each WM_CHAR, its
+//                         character code in place of the virtual-key code
+//   formiconic            the main window was minimised itself (WM_SIZE,
+//                         SIZE_MINIMIZED)
+//   stalled <vk>, resumed the loop held up at a key release (below)
+// It watches and changes nothing, with one exception a test asks for: when the
+// file <file>.stall holds a virtual-key code, the next WM_KEYUP of that key
+// holds the program's message loop up ("stalled"; the file is removed) until
+// the file <file>.go appears (removed too; at most 20 s), as a busy machine
+// would, so that what the test types and clicks meanwhile waits in the queue
+// behind that key's release.
 #include <windows.h>
 
 #include <QAbstractNativeEventFilter>
@@ -51,6 +63,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 #include "system_message_box.h"
 #include "win32_icon_pixels.h"
@@ -129,21 +143,40 @@ public:
         // dispatcher-level filter never sees them.)
         if (eventType != "windows_generic_MSG") return false;
         const MSG& msg = *static_cast<const MSG*>(message);
+        if (msg.message == WM_SIZE && msg.wParam == SIZE_MINIMIZED && display_ &&
+            msg.hwnd == reinterpret_cast<HWND>(display_->window()->winId()))
+            Write(QStringLiteral("formiconic"));
         const char* name = nullptr;
         switch (msg.message) {
             case WM_KEYDOWN: name = "WM_KEYDOWN"; break;
             case WM_KEYUP: name = "WM_KEYUP"; break;
             case WM_SYSKEYDOWN: name = "WM_SYSKEYDOWN"; break;
             case WM_SYSKEYUP: name = "WM_SYSKEYUP"; break;
+            case WM_CHAR: name = "WM_CHAR"; break;
             default: return false;
         }
         const bool wasDown = (msg.lParam >> 30) & 1;
         Write(QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(msg.wParam).arg(int(wasDown)));
+        if (msg.message == WM_KEYUP) StallIfAsked(int(msg.wParam));
         return false;
     }
 
 private:
     void Write(const QString& line) { file_.write(line.toUtf8() + '\n'); }
+
+    void StallIfAsked(int virtualKey) {
+        QFile stall(file_.fileName() + ".stall");
+        if (!stall.open(QIODevice::ReadOnly)) return;
+        const bool asked = stall.readAll().trimmed().toInt() == virtualKey;
+        stall.close();
+        if (!asked) return;
+        stall.remove();
+        Write(QStringLiteral("stalled %1").arg(virtualKey));
+        const QString go = file_.fileName() + ".go";
+        for (int waited = 0; waited < 20000 && !QFile::exists(go); waited += 10) Sleep(10);
+        QFile::remove(go);
+        Write(QStringLiteral("resumed"));
+    }
 
     static QString IconKind(HWND window) {
         const auto icon = window ? reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0)) : nullptr;
@@ -155,36 +188,42 @@ private:
         return same ? QStringLiteral("mainicon") : QStringLiteral("other");
     }
 
-    // The system's message box of this thread, shown or gone since last time.
+    // The system's message boxes of this thread, shown or gone since last time.
     void LookForSystemBox() {
-        const HWND found = SystemMessageBox();
-        if (found == systemBox_) return;
-        if (!found) {
-            systemBox_ = nullptr;
-            Write(QStringLiteral("boxclosed"));
-            return;
+        const std::vector<HWND> found = SystemMessageBoxes();
+        for (HWND box : shownBoxes_) {
+            if (std::find(found.begin(), found.end(), box) == found.end()) Write(QStringLiteral("boxclosed"));
         }
-        systemBox_ = found;
-        Write(QStringLiteral("box ") + WindowText(found) + u'|' + SystemMessageBoxText(found));
-        const bool error = ShowsErrorIcon(found);
+        for (HWND box : found) {
+            if (std::find(shownBoxes_.begin(), shownBoxes_.end(), box) == shownBoxes_.end()) Describe(box);
+        }
+        shownBoxes_ = found;
+    }
+
+    void Describe(HWND box) {
+        Write(QStringLiteral("box ") + WindowText(box) + u'|' + SystemMessageBoxText(box));
+        const bool error = ShowsErrorIcon(box);
         QStringList buttons;
-        for (HWND child = GetWindow(found, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             wchar_t name[16] = {};
             GetClassNameW(child, name, 16);
             if (QString::fromWCharArray(name).compare(QLatin1String("Button"), Qt::CaseInsensitive) == 0)
                 buttons << WindowText(child).remove(u'&');
         }
-        const HWND owner = GetWindow(found, GW_OWNER);
+        const HWND owner = GetWindow(box, GW_OWNER);
         const bool byForm = display_ && owner == reinterpret_cast<HWND>(display_->window()->winId());
         Write(QStringLiteral("boxkind #32770 %1 %2 %3")
                   .arg(error ? QStringLiteral("error") : QStringLiteral("other"), buttons.join(u'+'),
                        byForm ? QStringLiteral("form") : QStringLiteral("other")));
+        RECT ok;
+        if (const HWND button = GetDlgItem(box, IDOK); button && GetWindowRect(button, &ok))
+            Write(QStringLiteral("boxok %1 %2").arg((ok.left + ok.right) / 2).arg((ok.top + ok.bottom) / 2));
     }
 
     QFile file_;
     QPointer<QLineEdit> display_;
     QTimer systemBoxes_;
-    HWND systemBox_ = nullptr;
+    std::vector<HWND> shownBoxes_;
 };
 
 }  // namespace

@@ -5,10 +5,10 @@
 # unchanged program; captions and sizes are read from the X windows Wine
 # makes. Each test runs through wine.sh script: WINEPREFIX set, an Xvfb of
 # its own. The tests share the build's Wine prefix, so they run one at a time.
-#   source rig.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR
+#   source rig.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR TASKBAR_CHECK_EXE
 # Then start_program starts the program and waits for its window; each check
 # prints PASS or FAIL, and finish ends the test with the count.
-folder=$1 plugins=$2 out=$3
+folder=$1 plugins=$2 out=$3 taskbar_check=$4
 rm -rf "$out"
 mkdir -p "$out"
 log=$out/readback.log
@@ -80,7 +80,7 @@ stop_program() {
 # A one-digit number would read as a digit, so Escape goes by its name.
 declare -A key=(
   [0]=19 [1]=10 [2]=11 [3]=12 [4]=13 [5]=14 [6]=15 [7]=16 [8]=17 [9]=18
-  [b]=56 [d]=40 [h]=43 [o]=32
+  [b]=56 [d]=40 [h]=43 [o]=32 [f12]=96
   [kp0]=90 [kp1]=87 [kp2]=88 [kp3]=89 [kp4]=83 [kp9]=81
   [kpmul]=63 [kpplus]=86 [kpminus]=82 [kpdiv]=106 [kpenter]=104
   [enter]=36 [esc]=Escape [shift]=50 [ctrl]=37 [alt]=64 [numlock]=77
@@ -122,12 +122,21 @@ wait_releases() {
 type_keys() {
   local label=$1 expected=$2
   shift 2
-  local before_text before_lines releases args
+  local args
+  mapfile -t args < <(xdotool_args "$@")
+  type_xdotool "$label" "$expected" "$(releases_in "$@")" "${args[@]}"
+}
+
+# type_xdotool LABEL EXPECTED RELEASES XDOTOOL_ARGUMENTS...: the same for keys
+# given as xdotool's arguments, which release RELEASES keys in all.
+type_xdotool() {
+  local label=$1 expected=$2 releases=$3
+  shift 3
+  local before_text before_lines
   before_text=$(display)
   before_lines=$(count '^display ')
-  releases=$(($(count '^WM_(SYS)?KEYUP ') + $(releases_in "$@")))
-  mapfile -t args < <(xdotool_args "$@")
-  xdotool "${args[@]}"
+  releases=$(($(count '^WM_(SYS)?KEYUP ') + releases))
+  xdotool "$@"
   if ! wait_releases "$releases"; then
     no "$label: the program did not take all key releases"
     return
@@ -152,6 +161,21 @@ expect_display() {
   fi
   for ((i = 0; i < 50 && $(display) != "$expected"; i++)); do sleep 0.1; done
   if [[ $(display) == "$expected" ]]; then pass "$label: \"$expected\""; else no "$label: display \"$(display)\", expected \"$expected\""; fi
+}
+
+# taskbar_check MODE...: taskbar_check.exe, Win32 calls from another process;
+# its PASS and FAIL lines are checks of this test.
+taskbar() {
+  local line checks=0
+  while read -r line; do
+    checks=$((checks + 1))
+    case $line in
+    PASS:*) pass "taskbar: ${line#PASS: }" ;;
+    FAIL:*) no "taskbar: ${line#FAIL: }" ;;
+    *) echo "$line" ;;
+    esac
+  done < <(wine "$taskbar_check" "$@" 2>&1 || true)
+  ((checks > 0)) || no "taskbar_check $1 said nothing"
 }
 
 numlock() {
