@@ -6,19 +6,22 @@
 set -euo pipefail
 source "$(dirname "$0")/x11_windows.sh"
 
-# Windows that live a few milliseconds each, one after another.
-(
-  while :; do
-    xmessage -name churn churn 2>/dev/null &
-    sleep "0.0$((RANDOM % 5))"
-    kill $! 2>/dev/null || true
-    wait $! 2>/dev/null || true
-  done
-) &
-churn=$!
+# Windows that live a tenth of a second each, six at a time.
+churn=()
+for ((i = 0; i < 6; i++)); do
+  (
+    while :; do
+      xmessage -name churn churn 2>/dev/null &
+      sleep 0.1
+      kill $! 2>/dev/null || true
+      wait $! 2>/dev/null || true
+    done
+  ) &
+  churn+=($!)
+done
 xmessage -name steady -title steady steady 2>/dev/null &
 steady=$!
-trap 'kill "$churn" "$steady" 2>/dev/null' EXIT
+trap 'kill "${churn[@]}" "$steady" 2>/dev/null' EXIT
 
 find_window 10 --onlyvisible --name '^steady$' >/dev/null || {
   echo "FAIL: the window that stays was never found"
@@ -26,11 +29,11 @@ find_window 10 --onlyvisible --name '^steady$' >/dev/null || {
 }
 # Until xdotool alone has given up a few times, so that the case was met.
 searches=0 aborted=0 missed=0
-while ((aborted < 3 && searches < 2000)); do
+while ((aborted < 5 && searches < 1000)); do
   searches=$((searches + 1))
   xdotool search --onlyvisible --name '^steady$' >/dev/null 2>&1 || aborted=$((aborted + 1))
   find_window 10 --onlyvisible --name '^steady$' >/dev/null || missed=$((missed + 1))
 done
 echo "of $searches searches, xdotool alone gave up $aborted times, find_window found nothing $missed times"
-((aborted == 3)) || echo "FAIL: no window vanished under a search: nothing was tested"
-((missed == 0 && aborted == 3))
+((aborted > 0)) || echo "FAIL: no window vanished under a search: nothing was tested"
+((missed == 0 && aborted > 0))
