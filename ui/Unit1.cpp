@@ -283,9 +283,12 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::ShowError(const std::exception& error) {
     const QString text = QString::fromLatin1(error.what()) + u'.';
     // Keys pressed in a box with a loop of its own go unseen by the
-    // key-release hook. One still down when the box has closed (Enter and
-    // Escape close it as they go down) was pressed there, and its release is
-    // the box's: it runs nothing.
+    // key-release hook. One down when the box has closed that was not held as
+    // it opened was pressed there (Enter and Escape close the box as they go
+    // down, so their releases are still to come; Space closes it as it comes
+    // up, inside the box), and its release is the box's: it runs nothing. A
+    // key held since before the box keeps its release.
+    ApplicationEvents1->BoxOpens();
     if (platform::ShowErrorBox(*this, ApplicationTitle(), text) == platform::BoxLoop::System)
         ApplicationEvents1->SystemBoxClosed();
 }

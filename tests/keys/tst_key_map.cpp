@@ -152,6 +152,12 @@ void TestKeyMap::virtualKey_data() {
         {"windows: keypad Enter", WindowsKey(Qt::Key_Enter, Qt::KeypadModifier, 0x11c, VkReturn), VkReturn},
         {"windows: main +", WindowsKey(Qt::Key_Plus, Qt::ShiftModifier, 0x0d, VkOemPlus), VkOemPlus},
         {"windows: no native codes, 5", WindowsKey(Qt::Key_5, {}, 0, 0), '5'},
+        // A character message Qt did not take with a key-down comes as a
+        // press and release of no key (0), the character where the
+        // virtual-key code goes: '5' behind a dead key on the 5 key, 13 of
+        // Alt+keypad 1 3 with the scan code of Alt. No key.
+        {"windows: the character '5' of a WM_CHAR", WindowsKey(0, {}, 0x06, '5'), 0},
+        {"windows: the character 13 of a WM_CHAR", WindowsKey(0, {}, 0x38, 13), 0},
 
         // No native codes (Qt Test's events): only Qt's key and the keypad flag.
         {"synthetic: 8", SyntheticKey(Qt::Key_8), '8'},

@@ -4,6 +4,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "fresh_presses.h"
 #include "input_codes.h"
 #include "key_release_hook.h"
 
@@ -43,6 +44,8 @@ private slots:
     void hookAsksTheKeyboardOnlyWithAKeyDown();
     void enterClosesErrorBoxForGood();
     void hookStopsWhenDestroyed();
+    void freshPressesAnswerForTheirOwnMessage_data();
+    void freshPressesAnswerForTheirOwnMessage();
 };
 
 void TestKeyReleaseHook::hookRoutesReleasesOnly_data() {
@@ -105,9 +108,11 @@ void TestKeyReleaseHook::hookRoutesReleasesOnly() {
 // press of the held key as the X server does with detectable auto-repeat, or
 // "qtrepeat" one that Qt marks as a repeat; "up": the key comes up, and its
 // release is not (or not yet) delivered; "focus": a window of the program gets
-// the keyboard. When the keyboard is "known", the system reports Enter down
-// from its press to its coming up. Each release adds a letter: P passed to the
-// box, C consumed and ignored, R consumed and routed.
+// the keyboard; "inactive": Qt reports the application inactive, as it does
+// when a window not its own (another program's, or the system's message box)
+// takes the keyboard. When the keyboard is "known", the system reports Enter
+// down from its press to its coming up. Each release adds a letter: P passed
+// to the box, C consumed and ignored, R consumed and routed.
 void TestKeyReleaseHook::hookLeavesBoxAndMenuTheirKeys_data() {
     QTest::addColumn<bool>("menu");
     QTest::addColumn<bool>("keyboardKnown");
@@ -130,6 +135,8 @@ void TestKeyReleaseHook::hookLeavesBoxAndMenuTheirKeys_data() {
         {"held until a window has the keyboard again", true, "open press close focus repeat repeat release", "C"},
         {"pressed before the box, released in it", true, "press open release close", "P"},
         {"pressed before the box, released after it", true, "press open close release", "R"},
+        // Repeats are no presses made in the box: only a fresh press makes a key its own.
+        {"held since before the box, repeating in it", true, "press open repeat repeat close release", "R"},
         {"box key finished in the box, then pressed again", true, "open press release close press release", "PR"},
         {"released as the box closed, the release never delivered", true, "open press up close press release", "R"},
         {"released as the box closed, the release delivered late", true, "open press up close release", "C"},
@@ -140,19 +147,24 @@ void TestKeyReleaseHook::hookLeavesBoxAndMenuTheirKeys_data() {
         {"keyboard unknown: release never delivered", false, "open press close press release", "R"},
         {"keyboard unknown: release delivered late", false, "open press close release", "C"},
         {"keyboard unknown: held, repeating", false, "open press close focus qtrepeat qtrepeat release", "C"},
+        {"keyboard unknown: held since before the box, repeating in it", false, "press open qtrepeat close release",
+         "R"},
     };
-    // The system's message box runs its own event loop: the hook sees none of
-    // the keys pressed while it is open ("unseen") and is told, once it has
-    // closed, which keys are down ("boxloop").
+    // The system's message box runs its own event loop: the hook is told it
+    // is about to open ("boxopens"), sees none of the keys pressed while it is
+    // open ("unseen"), and is told, once it has closed, which keys are down
+    // ("boxloop"). Qt reports the application inactive while it is up.
     static const Row systemBoxRows[] = {
-        {"system box: closed on a press, released after it", true, "unseen boxloop release", "C"},
-        {"system box: ... and then pressed again", true, "unseen boxloop release press release", "CR"},
-        {"system box: a key held since before it", true, "press boxloop release", "R"},
+        {"system box: closed on a press, released after it", true, "boxopens inactive unseen boxloop release", "C"},
+        {"system box: ... and then pressed again", true, "boxopens inactive unseen boxloop release press release",
+         "CR"},
+        {"system box: a key held since before it", true, "press boxopens inactive boxloop release", "R"},
         // Held on, the key repeats into the window, which gets the keyboard
         // back; the window's toolkit never saw it go down, so the first
         // repeat comes unmarked.
-        {"system box: the key held on repeats into the window", true, "unseen boxloop focus press press release", "C"},
-        {"system box: no key down when it closed", true, "boxloop press release", "R"},
+        {"system box: the key held on repeats into the window", true,
+         "boxopens inactive unseen boxloop focus press press release", "C"},
+        {"system box: no key down when it closed", true, "boxopens inactive boxloop press release", "R"},
     };
     for (const Row& row : systemBoxRows) {
         QTest::newRow(row.name) << false << row.keyboardKnown << QString::fromLatin1(row.script)
@@ -209,6 +221,11 @@ void TestKeyReleaseHook::hookLeavesBoxAndMenuTheirKeys() {
             Deliver(&target, QEvent::KeyPress, Qt::Key_Return, {}, step == "qtrepeat", enterKeycode);
         } else if (step == "unseen") {
             held = true;
+        } else if (step == "boxopens") {
+            hook.BoxOpens();
+        } else if (step == "inactive") {
+            QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+            QCoreApplication::sendEvent(qApp, &inactive);
         } else if (step == "boxloop") {
             hook.SystemBoxClosed();
         } else if (step == "up") {
@@ -301,6 +318,60 @@ void TestKeyReleaseHook::hookStopsWhenDestroyed() {
     Deliver(&target, QEvent::KeyRelease, Qt::Key_5);
     QCOMPARE(calls, 1);
     QCOMPARE(target.received, QList<QEvent::Type>{QEvent::KeyRelease});
+}
+
+// Qt takes key messages from the queue and delivers their events later, once
+// it has taken all that wait: each press must get what its own message said.
+// Steps: "S+" a fresh press of key S taken from the queue, "S=" a repeat, "S-"
+// a release; "pS" the press event of S delivered to a window (its answer, 1
+// fresh or 0, is noted), "rS" a release event.
+void TestKeyReleaseHook::freshPressesAnswerForTheirOwnMessage_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("answers");
+
+    struct Row {
+        const char* name;
+        const char* script;
+        const char* answers;
+    };
+    static const Row rows[] = {
+        {"one press at a time", "A+ pA A- rA A+ pA", "11"},
+        {"held: a press, then repeats", "A+ pA A= pA A= pA", "100"},
+        {"a press and its first repeat taken before either is delivered", "A+ A= pA pA", "10"},
+        {"a repeat, the release and a fresh press taken before the repeat is delivered", "A= A- A+ pA rA pA", "01"},
+        {"the release of a press that went to the box, dropped by Qt", "A- A+ pA", "1"},
+        {"a press with no event (a shortcut took it), its release delivered, then a repeat", "A+ A- rA A= pA", "0"},
+        {"another key's messages in between", "A+ B+ A= B- pA pB pA rB", "110"},
+        {"no message taken (an event made by a program)", "pA", "0"},
+    };
+    for (const Row& row : rows) QTest::newRow(row.name) << QString(row.script) << QString(row.answers);
+}
+
+void TestKeyReleaseHook::freshPressesAnswerForTheirOwnMessage() {
+    QFETCH(QString, script);
+    QFETCH(QString, answers);
+
+    using Message = ostracalc::platform::FreshPresses::Message;
+    ostracalc::platform::FreshPresses presses;
+    QString seen;
+    for (const QString& step : script.split(' ')) {
+        QCOMPARE(step.size(), 2);
+        const bool taken = step[1] == '+' || step[1] == '=' || step[1] == '-';
+        const quint32 scanCode = (taken ? step[0] : step[1]).unicode();
+        if (step[1] == '+')
+            presses.Took(scanCode, Message::FreshPress);
+        else if (step[1] == '=')
+            presses.Took(scanCode, Message::Repeat);
+        else if (step[1] == '-')
+            presses.Took(scanCode, Message::Release);
+        else if (step[0] == 'p')
+            seen += presses.PressWasFresh(scanCode) ? '1' : '0';
+        else if (step[0] == 'r')
+            presses.Released(scanCode);
+        else
+            QFAIL(qPrintable("no step " + step));
+    }
+    QCOMPARE(seen, answers);
 }
 
 QTEST_MAIN(TestKeyReleaseHook)

@@ -184,6 +184,10 @@ KeyFields::Platform CurrentPlatform() {
 
 }  // namespace
 
+bool FromCharacterMessage(const KeyFields& fields) {
+    return fields.platform == KeyFields::Platform::Windows && fields.qtKey == 0;
+}
+
 int VirtualKeyFor(const KeyFields& fields) {
     switch (fields.platform) {
         case KeyFields::Platform::X11:
@@ -191,6 +195,7 @@ int VirtualKeyFor(const KeyFields& fields) {
             if (fields.nativeScanCode != 0) return FromXkb(fields);
             break;
         case KeyFields::Platform::Windows:
+            if (FromCharacterMessage(fields)) return 0;
             if (fields.nativeVirtualKey != 0) return int(fields.nativeVirtualKey);
             break;
         case KeyFields::Platform::Other: break;

@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "fresh_presses.h"
 #include "key_map.h"
@@ -59,6 +60,7 @@ struct KeyReleaseHook::Private {
     std::function<void(int)> onRelease;
     std::function<std::optional<platform::KeysDown>()> readKeysDown;
     KeySet down;                                   // pressed and not yet released
+    KeySet heldAsBoxOpened;                        // `down` as the last box opened
     KeySet pressedWhileTaken;                      // last pressed while a modal box or a popup menu was open
     QVarLengthArray<QPointer<QWindow>, 4> popups;  // popup windows shown and not hidden since
     platform::FreshPresses freshPresses;           // what the system says of each press
@@ -101,7 +103,10 @@ KeyReleaseHook::~KeyReleaseHook() {
     if (auto* app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 
+void KeyReleaseHook::BoxOpens() { d->heldAsBoxOpened = d->down; }
+
 void KeyReleaseHook::SystemBoxClosed() {
+    const KeySet heldBefore = std::exchange(d->heldAsBoxOpened, {});
     const std::optional<platform::KeysDown> keysDown = d->readKeysDown ? d->readKeysDown() : std::nullopt;
     if (!keysDown) return;
     for (quint32 code = 0; code < keysDown->size(); ++code) {
@@ -109,13 +114,18 @@ void KeyReleaseHook::SystemBoxClosed() {
         KeyFields fields;
         fields.nativeScanCode = code;
         const quint64 id = PhysicalKey(fields);
-        if (d->down.Insert(id)) d->pressedWhileTaken.Insert(id);
+        d->down.Insert(id);
+        if (!heldBefore.Contains(id)) d->pressedWhileTaken.Insert(id);
     }
 }
 
 bool KeyReleaseHook::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    // Releases made while another program had the keyboard never come here.
+    // Inactive, the program is told of no key: releases made while another
+    // program has the keyboard never come here, so the keys held are
+    // forgotten. Qt counts only its own windows as the program's, so the
+    // system's message box of this program makes it inactive too; the keys
+    // held as that box opened are given back when it closes.
     if (type == QEvent::ApplicationStateChange &&
         static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
         d->down.Clear();
@@ -131,21 +141,28 @@ bool KeyReleaseHook::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     KeyFields fields = KeyFieldsOf(key);
+    // A character message is no key going down or up: it goes on untouched.
+    if (FromCharacterMessage(fields)) return false;
     const quint64 id = PhysicalKey(fields);
     // While the error box (the only modal window) or a popup menu (the
     // display line's) is up, keys are its own.
     const bool taken = d->KeysTaken();
+    // Each event reaches its window first, then the control with the focus:
+    // the system's word on its message is asked for once, at the window.
+    const bool atWindow = watched->isWindowType();
 
     if (type == QEvent::KeyPress) {
         // With detectable auto-repeat a held key sends presses that nobody marks
         // as repeats; a key already down is one. Windows says of every press
         // whether the key was up: a key whose release Qt dropped (its press
-        // went to the system's message box) is pressed afresh. Only a fresh
-        // press outside a box or menu gives the key back to the calculator.
+        // went to the system's message box) is pressed afresh. A fresh press
+        // makes the key the box's or menu's if one is up, and gives it back to
+        // the calculator if none is; a repeat changes nothing, so a key held
+        // since before a box keeps its release.
         const bool newlyDown = d->down.Insert(id);
-        const bool upBefore = d->freshPresses.LatestWasFresh(fields.nativeScanCode);
+        const bool upBefore = atWindow && d->freshPresses.PressWasFresh(fields.nativeScanCode);
         const bool fresh = (newlyDown || upBefore) && !key.isAutoRepeat();
-        if (taken)
+        if (fresh && taken)
             d->pressedWhileTaken.Insert(id);
         else if (fresh)
             d->pressedWhileTaken.Erase(id);
@@ -155,6 +172,7 @@ bool KeyReleaseHook::eventFilter(QObject* watched, QEvent* event) {
     const bool alt = key.modifiers().testFlag(Qt::AltModifier);
     if (key.isAutoRepeat()) return !alt && !taken;  // the key is still down: no release happened
 
+    if (atWindow) d->freshPresses.Released(fields.nativeScanCode);
     d->down.Erase(id);
     const bool pressWentElsewhere = d->pressedWhileTaken.Erase(id);
     if (alt || taken) return false;

@@ -2,8 +2,9 @@
 
 namespace ostracalc::platform {
 
-// Wayland sends no release for a repeat, and marks none: a key the hook
-// holds as down is repeating.
+// Wayland sends no release for a repeat, and marks none: no message is
+// noted, and no press reads as fresh. A key the hook holds as down is
+// repeating.
 FreshPresses::FreshPresses() = default;
 FreshPresses::~FreshPresses() = default;
 bool FreshPresses::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }

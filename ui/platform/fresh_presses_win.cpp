@@ -17,9 +17,14 @@ FreshPresses::~FreshPresses() {
 bool FreshPresses::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "windows_generic_MSG") return false;
     const MSG& msg = *static_cast<const MSG*>(message);
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
     const quint32 scanCode = (quint32(msg.lParam) >> 16) & 0x1ff;
-    fresh_[scanCode] = !((msg.lParam >> 30) & 1);
+    switch (msg.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: Took(scanCode, (msg.lParam >> 30) & 1 ? Message::Repeat : Message::FreshPress); break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP: Took(scanCode, Message::Release); break;
+        default: break;
+    }
     return false;
 }
 

@@ -9,8 +9,9 @@
 
 namespace ostracalc::platform {
 
-// The X server marks no press as fresh or repeated; with detectable
-// auto-repeat a key the hook holds as down is repeating.
+// The X server marks no press as fresh or repeated: no message is noted,
+// and no press reads as fresh. With detectable auto-repeat a key the hook
+// holds as down is repeating.
 FreshPresses::FreshPresses() = default;
 FreshPresses::~FreshPresses() = default;
 bool FreshPresses::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }
