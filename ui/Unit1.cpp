@@ -269,6 +269,12 @@ void TForm1::KeepOneSize() {
     connect(window, &QWindow::heightChanged, this, takeSizeBack, Qt::QueuedConnection);
 }
 
+bool TForm1::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    // Some of what the system sends the window belongs to the application
+    // (on Windows its Minimise).
+    return platform::MainWindowMessage(eventType, message, result) || QWidget::nativeEvent(eventType, message, result);
+}
+
 void TForm1::changeEvent(QEvent* event) {
     // The window has one size. A title bar that Qt draws itself (on Wayland
     // desktops that leave decorations to the program) offers Maximise

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 
+class QByteArray;
 class QString;
 class QWidget;
 
@@ -39,5 +41,16 @@ void ShowMainWindow(QWidget& mainWindow, const std::function<void()>& show);
 // The main window was minimised. On Windows it goes out of sight, and the
 // application window to its taskbar button. Elsewhere nothing more is done.
 void MainWindowMinimized();
+
+// A message the system sends the main window (`eventType` and `message` as
+// QWidget::nativeEvent has them): true when it was handled here, `result`
+// the answer. Qt hands messages sent to a window that it counts as input,
+// its system commands among them, to that window alone, not to the
+// application's native event filters. On Windows the main window's own
+// Minimise (its title bar's button, its system menu) minimises the
+// application: the application window goes to its taskbar button and the
+// main window out of sight, which is one animation; the main window is never
+// minimised itself. Elsewhere nothing is handled.
+bool MainWindowMessage(const QByteArray& eventType, void* message, qintptr* result);
 
 }  // namespace ostracalc::platform

@@ -1,5 +1,6 @@
 #include "application_window.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace ostracalc::platform {
@@ -12,5 +13,7 @@ ApplicationWindow::~ApplicationWindow() = default;
 void ShowMainWindow(QWidget&, const std::function<void()>& show) { show(); }
 
 void MainWindowMinimized() {}
+
+bool MainWindowMessage(const QByteArray&, void*, qintptr*) { return false; }
 
 }  // namespace ostracalc::platform

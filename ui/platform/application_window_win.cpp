@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -54,6 +55,16 @@ void ShowMainWindow(QWidget& mainWindow, const std::function<void()>& show) {
 
 void MainWindowMinimized() {
     if (instance) instance->Minimize();
+}
+
+bool MainWindowMessage(const QByteArray& eventType, void* message, qintptr* result) {
+    if (!instance || eventType != "windows_generic_MSG") return false;
+    const MSG& msg = *static_cast<const MSG*>(message);
+    // The low four bits of a system command are the system's own.
+    if (msg.message != WM_SYSCOMMAND || (msg.wParam & 0xfff0) != SC_MINIMIZE) return false;
+    instance->Minimize();
+    if (result) *result = 0;
+    return true;
 }
 
 ApplicationWindow::Private::Private(const QString& title) {
@@ -129,6 +140,8 @@ void ApplicationWindow::Private::Restore() {
     const HWND main = HandleOf(*main_);
     if (IsWindowVisible(main)) return;
     if (IsIconic(HandleOf(window_))) ShowWindow(HandleOf(window_), SW_RESTORE);
+    // Minimised by other means than its Minimise (Windows+Down), the main
+    // window is iconic as well as hidden: restored, not only shown.
     ShowWindow(main, SW_RESTORE);
     // Active again, Qt gives the keyboard back to the control that had it.
     SetForegroundWindow(main);

@@ -29,4 +29,6 @@ void ShowMainWindow(QWidget& mainWindow, const std::function<void()>& show) {
 
 void MainWindowMinimized() {}
 
+bool MainWindowMessage(const QByteArray&, void*, qintptr*) { return false; }
+
 }  // namespace ostracalc::platform
