@@ -6,13 +6,19 @@
 set -euo pipefail
 source "$(dirname "$0")/x11_windows.sh"
 
-# Windows that live a tenth of a second each, six at a time.
+# Windows that come and go, six at a time: each lives from the moment it is
+# mapped until it is killed, a twentieth of a second later, however slowly
+# the machine starts it.
 churn=()
 for ((i = 0; i < 6; i++)); do
   (
     while :; do
-      xmessage -name churn churn 2>/dev/null &
-      sleep 0.1
+      xmessage -name "churn$i" -title "churn$i" churn 2>/dev/null &
+      for ((tries = 0; tries < 100; tries++)); do
+        xwininfo -name "churn$i" >/dev/null 2>&1 && break
+        sleep 0.02
+      done
+      sleep 0.05
       kill $! 2>/dev/null || true
       wait $! 2>/dev/null || true
     done
