@@ -104,6 +104,10 @@ type_keys "8 / 0" "0" esc 8 kpdiv 0
 xdotool keydown "${key[7]}"
 open_box_with_enter
 close_boxes
+# Held on a moment, as a finger is, 7 repeats into the window: Qt forgets the
+# keys it saw go down when the box takes the keyboard, and drops the release
+# of a key it has not seen go down since.
+sleep 0.3
 releases=$(($(count '^WM_(SYS)?KEYUP ') + 1))
 xdotool keyup "${key[7]}"
 wait_releases "$releases" || no "7's release did not arrive"
