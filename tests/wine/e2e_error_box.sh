@@ -100,7 +100,8 @@ close_boxes() {
 
 # 7 held down before the box opens and let go once it is closed with the
 # mouse: the box never had 7 pressed, so 7's release is the window's.
-type_keys "8 / 0" "0" esc 8 kpdiv 0
+type_keys "Escape 8" "8" esc 8
+type_keys "/ 0" "0" kpdiv 0
 xdotool keydown "${key[7]}"
 open_box_with_enter
 close_boxes
@@ -117,7 +118,8 @@ expect_display "7 held through the box, released after it is closed" "7" "" ""
 # the box waits in the queue behind it (the plugin holds the program up at
 # that key's release): 5, and a click on "=". None of it may run while the box
 # is up: no 5 entered, no second box from the click.
-type_keys "8 / 0" "0" esc 8 kpdiv 0
+type_keys "Escape 8" "8" esc 8
+type_keys "/ 0" "0" kpdiv 0
 shown=$(count '^box ')
 lines=$(count '^display ')
 echo 13 >"$log.stall"

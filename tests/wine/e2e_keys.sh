@@ -64,21 +64,41 @@ fi
 # press (the second of two a dead key and a digit make on German or French
 # layouts), or makes of an Alt+keypad code when Alt comes up, reaches Qt as a
 # WM_CHAR it did not take with a key-down: Qt makes it a press and release of
-# no key, the character in the virtual-key field. No key was released; it
-# enters nothing. (F12, which does nothing, is typed after each to know the
-# program is done with what came before.)
+# no key, the character in the virtual-key field. No key was released: it
+# enters nothing and runs nothing. The characters are posted to the window
+# (F12, which does nothing, is typed after each to know that the program is
+# done with it).
 type_keys "Escape" "0" esc
 type_keys "1" "1" 1
 taskbar char 53
 type_keys "a WM_CHAR '5' posted to the window enters nothing" "1" f12
-numlock on
-chars=$(count '^WM_CHAR ')
-type_xdotool "Alt+keypad 4 9 (the character 49, \"1\") enters nothing" "1" 3 \
-  keydown "${key[alt]}" key "${key[kp4]}" key "${key[kp9]}" keyup "${key[alt]}"
 type_keys "keypad+ 3" "3" kpplus 3
-type_xdotool "Alt+keypad 1 3 (the character 13, Enter) runs no \"=\"" "3" 3 \
-  keydown "${key[alt]}" key "${key[kp1]}" key "${key[kp3]}" keyup "${key[alt]}"
-echo "characters Wine made of the two Alt+keypad codes: $(grep '^WM_CHAR ' "$log" | tail -n +$((chars + 1)) | cut -d' ' -f2 | tr '\n' ' ')"
+taskbar char 13
+type_keys "a WM_CHAR 13 (Enter's character) posted to the window runs no \"=\"" "3" f12
+type_keys "keypad Enter" "4" kpenter
+# The same typed as Alt+keypad codes, where Wine makes characters of them.
+numlock on
+type_keys "Escape" "0" esc
+type_keys "1" "1" 1
+# alt_keypad LABEL EXPECTED CODE KEY KEY: Alt held over two keypad keys, which
+# on Windows make the character CODE; checked only where Wine makes it.
+alt_keypad() {
+  local label=$1 expected=$2 code=$3 first=$4 second=$5 chars before_text before_lines releases
+  chars=$(count '^WM_CHAR ')
+  before_text=$(display)
+  before_lines=$(count '^display ')
+  releases=$(($(count '^WM_(SYS)?KEYUP ') + 4))
+  xdotool keydown "${key[alt]}" key "${key[$first]}" key "${key[$second]}" keyup "${key[alt]}" key "${key[f12]}"
+  wait_releases "$releases" || no "$label: the program did not take all key releases"
+  if grep '^WM_CHAR ' "$log" | tail -n +$((chars + 1)) | grep -q "^WM_CHAR $code "; then
+    expect_display "$label" "$expected" "$before_text" "$before_lines"
+  else
+    echo "NOT CHECKED: $label: Wine made no character of it"
+  fi
+}
+alt_keypad "Alt+keypad 4 9 (the character \"1\") enters nothing" "1" 49 kp4 kp9
+type_keys "keypad+ 3" "3" kpplus 3
+alt_keypad "Alt+keypad 1 3 (Enter's character) runs no \"=\"" "3" 13 kp1 kp3
 type_keys "keypad Enter" "4" kpenter
 numlock off
 finish
