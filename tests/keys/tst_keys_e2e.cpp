@@ -207,6 +207,7 @@ private slots:
     void errorBoxClosesForGood();
     void keyThatClosedTheBoxWorksAgain_data();
     void keyThatClosedTheBoxWorksAgain();
+    void keyHeldThroughTheBoxKeepsItsRelease();
     void mouseClickAtButtonPosition();
     void displayMenuKeepsItsKeys();
     void programItself();
@@ -588,6 +589,35 @@ void TestKeysEndToEnd::keyThatClosedTheBoxWorksAgain() {
     QVERIFY2(failures.isEmpty(),
              qPrintable(
                  QString("%1 of %2 rounds lost a key: %3").arg(failures.size()).arg(kRounds).arg(failures.join(", "))));
+}
+
+// 7 held down from before the error box opens ("=" clicked) until after it is
+// closed (OK clicked): it repeats while the box has the keyboard, which makes
+// no press in the box, and its release is the window's.
+void TestKeysEndToEnd::keyHeldThroughTheBoxKeepsItsRelease() {
+    QVERIFY(RunXdotool(ClickArgs({"RadioButtonDec", "BitBtn8", "BitBtnDiv", "BitBtn0"})) && Sync());
+    BoxWatcher boxes;
+    boxes.onFirstBoxActive = [&] {
+        const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const QAbstractButton* ok = box ? box->button(QMessageBox::Ok) : nullptr;
+        if (!ok) return;
+        const QPoint centre = ok->mapToGlobal(ok->rect().center());
+        StartXdotool(
+            {"sleep", "2", "mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+    };
+    qApp->installEventFilter(&boxes);
+    const auto removeWatcher = qScopeGuard([&] { qApp->removeEventFilter(&boxes); });
+    const quint32 seven = Keycode("7");
+    probe_.seen.clear();
+    QVERIFY(RunXdotool({"keydown", Key("7")}));
+    QVERIFY(RunXdotool(ClickArgs({"BitBtnEq"})));
+    QVERIFY(WaitForStartedXdotools());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(RunXdotool({"keyup", Key("7")}) && Sync());
+    QCOMPARE(boxes.shown, 1);
+    QVERIFY2(probe_.Count(QEvent::KeyPress, seven) >= 5,
+             qPrintable(QString("presses of 7: %1").arg(probe_.Count(QEvent::KeyPress, seven))));
+    QCOMPARE(Display(), QStringLiteral("7"));
 }
 
 void TestKeysEndToEnd::mouseClickAtButtonPosition() {
