@@ -3,6 +3,8 @@
 # zip and the installer.
 if(CPACK_GENERATOR STREQUAL "NSIS")
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-windows-x64-setup")
+  # The zip's top folder; the installer puts the files in the folder chosen.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   # The installer's own version resource wants four numbers.
   string(REGEX MATCHALL "[0-9]+" numbers "${CPACK_PACKAGE_VERSION}")
   list(APPEND numbers 0 0 0 0)
