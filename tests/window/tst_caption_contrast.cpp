@@ -104,16 +104,16 @@ void CaptionContrastTest::lightFaceKeepsTheFormsColours() {
     QVERIFY(f.Active());
     const QImage window = f.Form().grab().toImage();
     // The caption's colour, give or take its glyphs' blending with the face.
-    const auto near = [](const QColor& a, const QColor& b) {
+    const auto alike = [](const QColor& a, const QColor& b) {
         return qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8;
     };
     for (const char* name : {"BitBtn5", "BitBtnAND"}) {
         const QColor caption = CaptionOf(window, *f.Find(name)).caption;
-        QVERIFY2(near(caption, Qt::blue), qPrintable(QString("%1: %2").arg(name, caption.name())));
+        QVERIFY2(alike(caption, Qt::blue), qPrintable(QString("%1: %2").arg(name, caption.name())));
     }
     for (const char* name : {"BitBtnClear", "BitBtnBackspace"}) {
         const QColor caption = CaptionOf(window, *f.Find(name)).caption;
-        QVERIFY2(near(caption, Qt::red), qPrintable(QString("%1: %2").arg(name, caption.name())));
+        QVERIFY2(alike(caption, Qt::red), qPrintable(QString("%1: %2").arg(name, caption.name())));
     }
 }
 
