@@ -147,6 +147,12 @@ void CaptionContrastTest::darkPalettesKeepCaptionsReadable() {
     f.Click("RadioButtonDec");  // greys A to F
     QVERIFY(!f.Find("BitBtnE")->isEnabled());
     const QImage window = f.Form().grab().toImage();
+    // The windows styles draw the system's light faces whatever the palette
+    // (the Windows build under Wine, where the program never gets a dark
+    // palette: it keeps the light system colours in dark mode); on light
+    // faces the form's colours stay, which lightFaceKeepsTheFormsColours checks.
+    if (ContrastRatio(Qt::white, CaptionOf(window, *f.Find("BitBtn5")).face) < 4.5)
+        QSKIP("this style draws light faces under a dark palette");
     // E: its stem and bars are whole pixels of the caption's colour.
     const Caption greyed = CaptionOf(window, *f.Find("BitBtnE"));
     QVERIFY2(
