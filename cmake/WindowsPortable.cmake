@@ -1,6 +1,7 @@
 # The Windows program as a portable folder: ostracalc.exe with every DLL it
 # loads beside it, so it runs from wherever it is unpacked, with nothing
-# installed. `cmake --install` makes the folder, `cpack` (ZIP) the zip.
+# installed. `cmake --install` makes the folder, `cpack -G ZIP` the zip, and
+# `cpack -G NSIS` the installer of the same files (WindowsInstaller.cmake).
 #
 # A MinGW Qt has no windeployqt. What goes in is what the program really
 # imports, read from the executables' import tables with objdump
@@ -98,10 +99,11 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/windows-licenses.txt.in windows-l
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/windows-licenses.txt
   DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses RENAME README.txt)
 
-set(CPACK_GENERATOR ZIP)
+set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME ostracalc)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME ostracalc-${PROJECT_VERSION}-windows-x64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.cmake)
 include(CPack)

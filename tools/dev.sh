@@ -23,7 +23,7 @@ packages=(
   qt6-wayland sway wtype
   clang libclang-rt-dev clang-format
   desktop-file-utils appstream binutils-mingw-w64-x86-64
-  dpkg-dev file
+  dpkg-dev file lintian
   dbus-daemon at-spi2-core python3-pyatspi orca
 )
 tools/install-packages.sh "${packages[@]}"

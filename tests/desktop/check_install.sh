@@ -30,7 +30,8 @@ expected=(
 for size in "${sizes[@]}"; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done
-[[ $with_binary == yes ]] && expected+=(usr/bin/ostracalc)
+expected+=(usr/share/doc/ostracalc/copyright usr/share/doc/ostracalc/changelog.gz)
+[[ $with_binary == yes ]] && expected+=(usr/bin/ostracalc usr/share/man/man1/ostracalc.1.gz)
 
 if ! diff -u <(printf '%s\n' "${expected[@]}" | sort) <(cd "$dest" && find . ! -type d | sed 's|^\./||' | sort); then
   fail "the installed files (+) differ from the expected set (-)"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Compiles the Windows resource script as a MinGW build would and reads the
-# object back as a resource script, to see the icons and the manifest in it.
-#   check_windres.sh <ostracalc.rc> <directory of the made .ico files>
+# object back as a resource script, to see the icons, the manifest and the
+# version information in it.
+#   check_windres.sh <ostracalc.rc> <directory of the made .ico files and
+#                    ostracalc_version.h> <the project's version>
 set -euo pipefail
 rc=$1
 icon_dir=$2
+version=$3
 windres=x86_64-w64-mingw32-windres
 if ! command -v "$windres" >/dev/null; then
   echo "FAIL: $windres not found (Debian package binutils-mingw-w64-x86-64)"
@@ -51,4 +54,37 @@ sed -n '/^1 24 /,/^END/p' "$readback" | sed -n 's/^ *"\(.*\)"$/\1/p' | sed 's/""
 [[ -s $work/manifest.out ]] || fail "no manifest resource 24, 1"
 diff -u "$(dirname "$rc")/ostracalc.manifest" "$work/manifest.out" || fail "the manifest resource differs from ostracalc.manifest"
 
-echo "windres: MAINICON and the manifest compiled and read back"
+# The version information: the project's version in both numeric fields
+# (four numbers, those it leaves out 0) and in the strings; the names from
+# where they are kept, the desktop entry's Name and LICENSE's copyright line.
+block=$(sed -n '/^1 VERSIONINFO$/,/^END$/p' "$readback")
+[[ -n $block ]] || fail "no version information (VERSIONINFO 1)"
+IFS=. read -r -a parts <<<"$version"
+numbers=("${parts[@]}" 0 0 0 0)
+numbers=("${numbers[@]:0:4}")
+commas=$(IFS=,; echo "${numbers[*]}" | sed 's/,/, /g')
+dotted=$(IFS=.; echo "${numbers[*]}")
+name=$(sed -n 's/^Name=//p' "$(dirname "$rc")"/*.desktop)
+copyright=$(grep -m1 '^Copyright ' "$(dirname "$rc")/../LICENSE")
+holder=$(sed -E 's/^Copyright (\([cC]\) )?[-0-9, ]+ //' <<<"$copyright")
+expected_lines=(
+  " FILEVERSION $commas"
+  " PRODUCTVERSION $commas"
+  " FILEOS 0x40004"
+  " FILETYPE 0x1"
+  '    BLOCK "000004B0"'
+  "      VALUE \"CompanyName\", \"$holder\""
+  "      VALUE \"FileVersion\", \"$dotted\""
+  '      VALUE "InternalName", "ostracalc"'
+  "      VALUE \"LegalCopyright\", \"$copyright\""
+  '      VALUE "OriginalFilename", "ostracalc.exe"'
+  "      VALUE \"ProductName\", \"$name\""
+  "      VALUE \"ProductVersion\", \"$version\""
+  '    VALUE "Translation", 0x0, 1200'
+)
+for line in "${expected_lines[@]}"; do
+  grep -qxF -- "$line" <<<"$block" || fail "the version information lacks the line: $line"
+done
+grep -qE '^      VALUE "FileDescription", "[^"]+"$' <<<"$block" || fail "no FileDescription"
+
+echo "windres: MAINICON, the manifest and version $dotted compiled and read back"

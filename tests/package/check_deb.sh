@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build directory into a scratch folder,
-# checks its control fields and file list, then unpacks it (no system-wide
-# install) and starts the unpacked program on its own Xvfb until its window
-# is mapped.
+# checks its control fields and file list, has lintian check it, then unpacks
+# it (no system-wide install), reads its copyright file and changelog, and
+# starts the unpacked program on its own Xvfb until its window is mapped.
 #   check_deb.sh <cpack> <build dir> <version> <app id> "<icon sizes>"
 set -euo pipefail
 cpack=$1
@@ -60,11 +60,26 @@ apt-get install --simulate --reinstall --no-install-recommends "$deb" >"$work/ap
   fail "apt-get cannot install the package"
 }
 
-# The files, exactly: the program, the menu entry, the icons, the AppStream data.
+command -v lintian >/dev/null || fail "lintian is not installed (tools/dev.sh installs it)"
+# Debian's own checks: no error and no warning. (Its informational remarks
+# are printed but do not fail the test; lintian run by root says that it
+# should not be.)
+if ! lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+  cat "$work/lintian.log"
+  fail "lintian reports errors or warnings"
+fi
+echo "lintian:"
+sed 's/^/  /' "$work/lintian.log"
+
+# The files, exactly: the program and its manual page, the menu entry, the
+# icons, the AppStream data, the copyright file and the changelog.
 expected=(
   "usr/bin/ostracalc"
+  "usr/share/man/man1/ostracalc.1.gz"
   "usr/share/applications/$app_id.desktop"
   "usr/share/metainfo/$app_id.metainfo.xml"
+  "usr/share/doc/ostracalc/copyright"
+  "usr/share/doc/ostracalc/changelog.gz"
 )
 for size in "${sizes[@]}"; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -108,6 +123,25 @@ done < <(ldd "$program" | awk -v needed="$needed" '
   BEGIN { n = split(needed, list, "\n"); for (i = 1; i <= n; ++i) imported[list[i]] = 1 }
   $2 == "=>" && ($1 in imported) { print $1, $3 }')
 [[ -n $qt_core_owner ]] || fail "the program does not import Qt Core"
+# The copyright file in Debian's machine-readable format: one paragraph for
+# all files, LICENSE's holder and its text, word for word.
+copyright=$root/usr/share/doc/ostracalc/copyright
+license=$(dirname "$0")/../../LICENSE
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file does not name the machine-readable format: $(head -n 1 "$copyright")"
+grep -qx 'Files: \*' "$copyright" || fail "the copyright file has no Files: * paragraph"
+notice=$(grep -m1 '^Copyright ' "$license" | sed -E 's/^Copyright (\([cC]\) )?//')
+grep -qxF "Copyright: $notice" "$copyright" || fail "the copyright file does not say Copyright: $notice"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file does not name the Expat (MIT) licence"
+# The text: its continuation lines, one space off, "." for an empty line.
+diff -u <(sed -n '/^Copyright /,$p' "$license" | tail -n +2 | sed '/./,$!d') \
+  <(sed -n '/^License: Expat$/,/^$/p' "$copyright" | tail -n +2 | sed 's/^ //; s/^\.$//') ||
+  fail "the licence text in the copyright file (+) differs from LICENSE (-)"
+# The changelog's latest entry is this version's.
+zcat "$root/usr/share/doc/ostracalc/changelog.gz" >"$work/changelog"
+[[ $(dpkg-parsechangelog -l "$work/changelog" -S Version) == "$version" ]] ||
+  fail "the changelog's latest entry is $(dpkg-parsechangelog -l "$work/changelog" -S Version), the package $version"
+
 # The menu entry starts the program that the package puts on PATH.
 [[ $(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app_id.desktop") == ostracalc ]] || fail "Exec is not ostracalc"
 
@@ -147,4 +181,4 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.
   cat "$work/program.log" 2>/dev/null
   fail "the unpacked program did not run"
 }
-echo "package $(basename "$deb"): control fields, ${#expected[@]} files, apt resolution and a start from the unpacked tree checked"
+echo "package $(basename "$deb"): control fields, lintian, ${#expected[@]} files, copyright and changelog, apt resolution and a start from the unpacked tree checked"

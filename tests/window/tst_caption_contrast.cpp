@@ -104,16 +104,16 @@ void CaptionContrastTest::lightFaceKeepsTheFormsColours() {
     QVERIFY(f.Active());
     const QImage window = f.Form().grab().toImage();
     // The caption's colour, give or take its glyphs' blending with the face.
-    const auto near = [](const QColor& a, const QColor& b) {
+    const auto alike = [](const QColor& a, const QColor& b) {
         return qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8;
     };
     for (const char* name : {"BitBtn5", "BitBtnAND"}) {
         const QColor caption = CaptionOf(window, *f.Find(name)).caption;
-        QVERIFY2(near(caption, Qt::blue), qPrintable(QString("%1: %2").arg(name, caption.name())));
+        QVERIFY2(alike(caption, Qt::blue), qPrintable(QString("%1: %2").arg(name, caption.name())));
     }
     for (const char* name : {"BitBtnClear", "BitBtnBackspace"}) {
         const QColor caption = CaptionOf(window, *f.Find(name)).caption;
-        QVERIFY2(near(caption, Qt::red), qPrintable(QString("%1: %2").arg(name, caption.name())));
+        QVERIFY2(alike(caption, Qt::red), qPrintable(QString("%1: %2").arg(name, caption.name())));
     }
 }
 
@@ -147,6 +147,12 @@ void CaptionContrastTest::darkPalettesKeepCaptionsReadable() {
     f.Click("RadioButtonDec");  // greys A to F
     QVERIFY(!f.Find("BitBtnE")->isEnabled());
     const QImage window = f.Form().grab().toImage();
+    // The windows styles draw the system's light faces whatever the palette
+    // (the Windows build under Wine, where the program never gets a dark
+    // palette: it keeps the light system colours in dark mode); on light
+    // faces the form's colours stay, which lightFaceKeepsTheFormsColours checks.
+    if (ContrastRatio(Qt::white, CaptionOf(window, *f.Find("BitBtn5")).face) < 4.5)
+        QSKIP("this style draws light faces under a dark palette");
     // E: its stem and bars are whole pixels of the caption's colour.
     const Caption greyed = CaptionOf(window, *f.Find("BitBtnE"));
     QVERIFY2(

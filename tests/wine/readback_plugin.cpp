@@ -37,6 +37,27 @@
 //                         opaque, and which are transparent); "none" when
 //                         there is no icon or no such picture. Only when that
 //                         variable is set
+//   colour <where>.<role> <qt> <system>
+//                         a colour of the main window as Qt has it and the
+//                         system colour a Win32 window draws it in (#rrggbb
+//                         each): the form's Window and WindowText, the
+//                         display line's Base and Text, a button's Button
+//   scheme <light|dark|unknown|none>
+//                         the colour scheme Qt reports (none: Qt before 6.5)
+//   darkmode frames <0|1> style <0|1>
+//                         whether Qt's windows platform follows the desktop's
+//                         dark mode in the title bars it asks Windows for, and
+//                         in its palette
+//   scale <ratio> <width> <height>
+//                         the main window's device pixel ratio and its size
+//                         in Qt's (logical) pixels
+//   icon <window|application> <small|big> <size> <stray>
+//                         each icon Windows has for the main window and for
+//                         the application's window: its size in pixels, and
+//                         how many of its pixels have a colour or a
+//                         transparency its drawing (window.xpm, mainicon.xpm)
+//                         has nowhere, which smooth scaling makes and
+//                         scaling by whole pixels does not
 //   <message> <vk> <repeat>  each key message the program's message loop takes
 //                         from its queue and hands its window (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN,
 //                         WM_SYSKEYUP), its virtual-key code and lParam's bit 30
@@ -61,10 +82,17 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <tuple>
+#include <utility>
 #include <vector>
+
+// QWindowsApplication, the windows platform's settings.
+#include <QtGui/private/qguiapplication_p.h>
 
 #include "system_message_box.h"
 #include "win32_icon_pixels.h"
@@ -125,6 +153,7 @@ public:
                             Write(QStringLiteral("windowicon ") +
                                   (differing < 0 ? QStringLiteral("none") : QString::number(differing)));
                         }
+                        WriteLookAndScale(*widget);
                     });
                     Write(QStringLiteral("display ") + display_->text());
                     connect(display_, &QLineEdit::textChanged, this,
@@ -176,6 +205,77 @@ private:
         for (int waited = 0; waited < 20000 && !QFile::exists(go); waited += 10) Sleep(10);
         QFile::remove(go);
         Write(QStringLiteral("resumed"));
+    }
+
+    // The colours, the scale and the icons the main window is shown with.
+    void WriteLookAndScale(QWidget& form) {
+        const auto name = [](const QColor& color) { return color.name(); };
+        const auto system = [](int index) {
+            const COLORREF c = GetSysColor(index);
+            return QColor(GetRValue(c), GetGValue(c), GetBValue(c)).name();
+        };
+        const QWidget* button = form.findChild<QWidget*>(QStringLiteral("BitBtn7"));
+        Write(QStringLiteral("colour form.Window %1 %2")
+                  .arg(name(form.palette().color(QPalette::Window)), system(COLOR_BTNFACE)));
+        Write(QStringLiteral("colour form.WindowText %1 %2")
+                  .arg(name(form.palette().color(QPalette::WindowText)), system(COLOR_WINDOWTEXT)));
+        Write(QStringLiteral("colour display.Base %1 %2")
+                  .arg(name(display_->palette().color(QPalette::Base)), system(COLOR_WINDOW)));
+        Write(QStringLiteral("colour display.Text %1 %2")
+                  .arg(name(display_->palette().color(QPalette::Text)), system(COLOR_WINDOWTEXT)));
+        if (button)
+            Write(QStringLiteral("colour button.Button %1 %2")
+                      .arg(name(button->palette().color(QPalette::Button)), system(COLOR_BTNFACE)));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        const auto scheme = QGuiApplication::styleHints()->colorScheme();
+        Write(QStringLiteral("scheme ") + (scheme == Qt::ColorScheme::Light  ? QStringLiteral("light")
+                                           : scheme == Qt::ColorScheme::Dark ? QStringLiteral("dark")
+                                                                             : QStringLiteral("unknown")));
+#else
+        Write(QStringLiteral("scheme none"));
+#endif
+        using QWindowsApplication = QNativeInterface::Private::QWindowsApplication;
+        if (const auto* windows = qGuiApp->nativeInterface<QWindowsApplication>()) {
+            const auto handling = windows->darkModeHandling();
+            Write(QStringLiteral("darkmode frames %1 style %2")
+                      .arg(int(handling.testFlag(QWindowsApplication::DarkModeWindowFrames)))
+                      .arg(int(handling.testFlag(QWindowsApplication::DarkModeStyle))));
+        }
+        Write(QStringLiteral("scale %1 %2 %3").arg(form.devicePixelRatioF()).arg(form.width()).arg(form.height()));
+        const HWND handle = reinterpret_cast<HWND>(form.winId());
+        const QImage windowDrawing(QStringLiteral(":/icons/window.xpm"));
+        const QImage mainDrawing(QStringLiteral(":/icons/mainicon.xpm"));
+        for (const auto& [which, window, drawing] :
+             {std::tuple{"window", handle, &windowDrawing},
+              std::tuple{"application", GetWindow(handle, GW_OWNER), &mainDrawing}}) {
+            for (const auto& [size, kind] : {std::pair{"small", ICON_SMALL}, std::pair{"big", ICON_BIG}}) {
+                const auto icon = window ? reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, kind, 0)) : nullptr;
+                const QImage image = icon ? QImage::fromHICON(icon) : QImage();
+                Write(QStringLiteral("icon %1 %2 %3 %4")
+                          .arg(QLatin1String(which), QLatin1String(size))
+                          .arg(image.isNull() ? QStringLiteral("none") : QString::number(image.width()))
+                          .arg(StrayColours(image, *drawing)));
+            }
+        }
+    }
+
+    // How many pixels SHOWN draws (not wholly transparent) in a colour or a
+    // transparency no pixel of the drawing DRAWN has: the drawing has only
+    // opaque and transparent pixels.
+    static int StrayColours(const QImage& shown, const QImage& drawn) {
+        const QImage image = shown.convertToFormat(QImage::Format_ARGB32);
+        const QImage drawing = drawn.convertToFormat(QImage::Format_ARGB32);
+        QSet<QRgb> colours;
+        for (int y = 0; y < drawing.height(); ++y)
+            for (int x = 0; x < drawing.width(); ++x)
+                if (qAlpha(drawing.pixel(x, y)) == 255) colours.insert(drawing.pixel(x, y));
+        int stray = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qAlpha(pixel) != 0 && (qAlpha(pixel) != 255 || !colours.contains(pixel))) ++stray;
+            }
+        return stray;
     }
 
     static QString IconKind(HWND window) {

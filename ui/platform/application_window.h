@@ -33,7 +33,9 @@ private:
 // The main window's first showing, run by `show`. On Windows the application
 // window, where one was made (the test suites' forms have none), owns it and
 // shows its button; minimised from there, restored or closed from its
-// button's menu, the main window follows. On X11 the main window gets its
+// button's menu, the main window follows. There the main window's icon is
+// drawn at the sizes Windows asks for by whole pixels, as Windows draws an
+// icon of one image, not smoothed. On X11 the main window gets its
 // icon text as the ICCCM icon name (WM_ICON_NAME) too, which taskbars that
 // predate EWMH show: Qt writes only _NET_WM_ICON_NAME.
 void ShowMainWindow(QWidget& mainWindow, const std::function<void()>& show);

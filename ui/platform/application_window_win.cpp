@@ -6,9 +6,14 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 namespace ostracalc::platform {
 namespace {
@@ -19,6 +24,39 @@ HWND HandleOf(QWidget& widget) { return reinterpret_cast<HWND>(widget.winId()); 
 HICON LoadMainIcon(int sizeMetric) {
     const int size = GetSystemMetrics(sizeMetric);
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0));
+}
+
+// An icon of one picture, drawn at any size by whole pixels, as Windows draws
+// an icon that has one image at a size it lacks (MAINICON too). Windows asks
+// for the window's icon at its small and big icon sizes, which at most
+// resolutions are not the picture's (16 and 24 against 32), and Qt would
+// smooth the 16-colour drawing into a blur.
+class PixelScaledIcon final : public QIconEngine {
+public:
+    explicit PixelScaledIcon(QPixmap picture) : picture_(std::move(picture)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {picture_.size()}; }
+    QIconEngine* clone() const override { return new PixelScaledIcon(picture_); }
+
+private:
+    QPixmap picture_;
+};
+
+// The window's icon as a PixelScaledIcon of its largest picture.
+void UsePixelScaledIcon(QWidget& window) {
+    const QIcon icon = window.windowIcon();
+    QSize largest;
+    for (const QSize& size : icon.availableSizes())
+        if (size.width() > largest.width()) largest = size;
+    if (largest.isEmpty()) return;
+    window.setWindowIcon(QIcon(new PixelScaledIcon(icon.pixmap(largest, 1.0))));
 }
 
 }  // namespace
@@ -47,6 +85,7 @@ ApplicationWindow::ApplicationWindow(const QString& title) : d(std::make_unique<
 ApplicationWindow::~ApplicationWindow() = default;
 
 void ShowMainWindow(QWidget& mainWindow, const std::function<void()>& show) {
+    UsePixelScaledIcon(mainWindow);
     if (instance)
         instance->ShowOwned(mainWindow, show);
     else

@@ -18,7 +18,8 @@ bool CheckDisplay();
 void DisplayReached();
 
 // Before the QApplication is made: the window system to start on, unless the
-// user chose one (QT_QPA_PLATFORM).
+// user chose one (QT_QPA_PLATFORM); on Windows, the light system colours
+// whatever the desktop's dark mode.
 void ChooseWindowSystem();
 
 // The name the program was started by, or, started with none, its file's:
