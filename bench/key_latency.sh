@@ -78,14 +78,10 @@ fi
 # keys: a digit ("5", cleared after), "1 + 2 =" timed at "=" (Enter), and
 # a switch from decimal to hexadecimal with "12" shown.
 # program|LABEL|QUIET_MS|DISPLAY X,Y,W,H|COMMAND
+source bench/calculator_keys.sh
 calculator_keys() {
-  cat <<EOF
-program|$1||6,2,473,21|exec $2
-init|$1|Alt+d
-key|$1|digit|release||5|Escape
-key|$1|equals|release|1 KP_Add 2|Return|Escape
-key|$1|type|press|1 2|Alt+h|Alt+d Escape
-EOF
+  calculator_program "$1" "$2"
+  for kind in digit equals type; do calculator_key "$1" $kind; done
 }
 on_release="calculator floor"
 for extra in "$@"; do on_release+=" ${extra%%=*}"; done

@@ -3,6 +3,7 @@
 
      keywatch [-r ROUNDS] [-b BLOCK] [-w WARMUP] [-q QUIET_MS] [-t TIMEOUT_MS]
               [-s SHOTS_DIR] CONFIG
+     keywatch -k KEYSYM      prints the key's keycode in the server's map
 
    CONFIG has one entry a line, fields separated by '|':
      program|LABEL|QUIET_MS|X,Y,W,H|COMMAND
@@ -431,7 +432,8 @@ static void Usage(void) {
 
 int main(int argc, char** argv) {
     int rounds = 8, block = 5, warmup = 2, opt;
-    while ((opt = getopt(argc, argv, "r:b:w:q:t:s:")) != -1) {
+    const char* keysym = NULL;
+    while ((opt = getopt(argc, argv, "r:b:w:q:t:s:k:")) != -1) {
         switch (opt) {
             case 'r': rounds = atoi(optarg); break;
             case 'b': block = atoi(optarg); break;
@@ -439,8 +441,15 @@ int main(int argc, char** argv) {
             case 'q': quietMs = atoi(optarg); break;
             case 't': timeoutMs = atoi(optarg); break;
             case 's': shotsDir = optarg; break;
+            case 'k': keysym = optarg; break;
             default: Usage();
         }
+    }
+    if (keysym) {
+        dpy = XOpenDisplay(NULL);
+        if (!dpy) Die("cannot open the display");
+        printf("%d\n", CodeOf(keysym));
+        return 0;
     }
     if (optind + 1 != argc || rounds < 1 || block < 1 || warmup < 0 || quietMs < 1) Usage();
 
