@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "cached_panel_style.h"
 #include "fresh_presses.h"
 #include "session.h"
 #include "shared_bevel_style.h"
@@ -19,7 +20,7 @@ void PrepareEnvironment() {
     platform::ChooseWindowSystem();
 }
 
-QStyle* NewProgramStyle() { return new SharedIconStyle(new SharedBevelStyle); }
+QStyle* NewProgramStyle() { return new SharedIconStyle(new CachedPanelStyle(new SharedBevelStyle)); }
 
 void SetUpApplication() {
     // Desktops match the window to the installed desktop entry, whose icon is

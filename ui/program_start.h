@@ -11,7 +11,8 @@ namespace ostracalc {
 void PrepareEnvironment();
 
 // The desktop's style, drawing button bevels and the error box's pictures
-// once for all the controls and boxes that show the same.
+// once for all the controls and boxes that show the same, and the display
+// line's panel once for all its paints.
 QStyle* NewProgramStyle();
 
 // Right after the QApplication exists, before the form is built: the style,

@@ -1,9 +1,11 @@
 // The display line's background as it is painted: the window colour (the
-// palette's Base), read-only or not, under every style.
+// palette's Base), read-only or not, under every style; and the program's
+// copy of its panel paints the same pixels as the style itself.
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include "cached_panel_style.h"
 #include "form_fixture.h"
 
 using ostracalc::test::FormFixture;
@@ -45,6 +47,8 @@ class DisplayLineTest : public QObject {
 private slots:
     void background_data();
     void background();
+    void cachedPanelSamePixels_data();
+    void cachedPanelSamePixels();
 };
 
 void DisplayLineTest::background_data() {
@@ -90,6 +94,57 @@ void DisplayLineTest::background() {
                                          .arg(others)
                                          .arg(inside.width() * inside.height())
                                          .arg(window.name(), other.name())));
+}
+
+void DisplayLineTest::cachedPanelSamePixels_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("change");
+    for (const char* style : {"Fusion", "Windows"}) {
+        // What changes the display line's look between its texts.
+        for (const char* change : {"none", "focus", "disabled", "palette"}) {
+            QTest::addRow("%s, %s", style, change) << style << change;
+        }
+    }
+}
+
+void DisplayLineTest::cachedPanelSamePixels() {
+    QFETCH(QString, style);
+    QFETCH(QString, change);
+    // The whole window after each text, its display line changed halfway
+    // through, so that a copy drawn before the change would show after it.
+    const auto pictures = [&](bool cached) {
+        QStyle* base = QStyleFactory::create(style);
+        QApplication::setStyle(cached ? new ostracalc::CachedPanelStyle(base) : base);  // the application owns it
+        QList<QImage> shots;
+        FormFixture f;
+        if (!f.Active()) return shots;
+        auto* line = f.Find<QLineEdit>("EditNumbers");
+        const QStringList texts = {"5", "0000000000000101", "-3", "C"};
+        for (int i = 0; i < texts.size(); ++i) {
+            if (i == 2 && change == QLatin1String("focus")) {
+                line->setReadOnly(false);
+                line->setFocus();
+            } else if (i == 2 && change == QLatin1String("disabled")) {
+                line->setEnabled(false);
+            } else if (i == 2 && change == QLatin1String("palette")) {
+                QPalette other = line->palette();
+                other.setColor(QPalette::Base, QColor(255, 255, 192));
+                line->setPalette(other);
+            }
+            line->setText(texts[i]);
+            shots << f.Form().grab().toImage();
+        }
+        return shots;
+    };
+    const QList<QImage> styled = pictures(false);
+    const QList<QImage> copied = pictures(true);
+    QCOMPARE(styled.size(), 4);
+    QCOMPARE(copied.size(), styled.size());
+    for (int i = 0; i < styled.size(); ++i) {
+        QVERIFY2(copied[i] == styled[i], qPrintable(QStringLiteral("text %1 differs").arg(i)));
+    }
+    // The texts differ, so the pictures do: the comparison sees the line.
+    QVERIFY(styled[0] != styled[1]);
 }
 
 QTEST_MAIN(DisplayLineTest)

@@ -1,0 +1,73 @@
+#include "cached_panel_style.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QStyleOption>
+#include <algorithm>
+#include <cmath>
+
+namespace ostracalc {
+namespace {
+
+constexpr std::size_t kMostLooks = 8;
+
+// A line edit of its own: not the editor of a spin box or combo box, whose
+// panel the style draws with its parent's.
+bool StandaloneLineEdit(const QWidget* widget) {
+    if (!qobject_cast<const QLineEdit*>(widget)) return false;
+    const QWidget* parent = widget->parentWidget();
+    return !qobject_cast<const QAbstractSpinBox*>(parent) && !qobject_cast<const QComboBox*>(parent);
+}
+
+// The painter draws whole device pixels where the widget's do: no turn or
+// scale but the screen's own whole-number ratio, plain blending.
+bool CopiesExactly(const QPainter& painter, qreal ratio) {
+    const QTransform t = painter.deviceTransform();
+    return ratio >= 1 && std::floor(ratio) == ratio && t.type() <= QTransform::TxScale && t.m11() == ratio &&
+           t.m22() == ratio && std::floor(t.dx()) == t.dx() && std::floor(t.dy()) == t.dy() &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
+}
+
+}  // namespace
+
+void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                     const QWidget* widget) const {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    const qreal ratio = painter && painter->device() ? painter->device()->devicePixelRatio() : 0;
+    if (element != PE_PanelLineEdit || !frame || !StandaloneLineEdit(widget) || !CopiesExactly(*painter, ratio) ||
+        option->rect.isEmpty()) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const auto same = [&](const Panel& p) {
+        return p.size == option->rect.size() && p.state == int(option->state) &&
+               p.direction == int(option->direction) && p.group == option->palette.currentColorGroup() &&
+               p.lineWidth == frame->lineWidth && p.midLineWidth == frame->midLineWidth &&
+               p.features == int(frame->features) && p.ratio == ratio && p.palette == option->palette;
+    };
+    auto panel = std::find_if(panels_.begin(), panels_.end(), same);
+    if (panel == panels_.end()) {
+        QImage picture(option->rect.size() * int(ratio), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter on(&picture);
+        on.setPen(painter->pen());
+        on.setBrush(painter->brush());
+        on.setFont(painter->font());
+        QStyleOptionFrame atOrigin = *frame;
+        atOrigin.rect.moveTo(0, 0);
+        QProxyStyle::drawPrimitive(element, &atOrigin, &on, widget);
+        on.end();
+        if (panels_.size() >= kMostLooks) panels_.clear();
+        panels_.push_back({option->rect.size(), int(option->state), int(option->direction), option->palette,
+                           option->palette.currentColorGroup(), frame->lineWidth, frame->midLineWidth,
+                           int(frame->features), ratio, picture});
+        panel = panels_.end() - 1;
+    }
+    painter->drawImage(option->rect.topLeft(), panel->picture);
+}
+
+}  // namespace ostracalc

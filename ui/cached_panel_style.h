@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QPalette>
+#include <QProxyStyle>
+#include <vector>
+
+namespace ostracalc {
+
+// The display line's panel (its background and frame) drawn once per look
+// and copied on every later paint. A line edit repaints all of itself on
+// every change of its text, and the desktop's style draws the frame afresh
+// each time: Fusion, the default here, strokes an antialiased rounded
+// rectangle and an antialiased line, some 600,000 instructions of a digit
+// key's 700,000 (bench/README.md has the profile). The copy holds the same
+// pixels: the panel is drawn into a transparent picture with the same
+// operations and blended onto the window as the style would have blended
+// it. Where that does not hold to the pixel (a scaling of the window that is
+// not whole, a painter turned or scaled, another way of blending) the style
+// draws as before.
+class CachedPanelStyle final : public QProxyStyle {
+public:
+    explicit CachedPanelStyle(QStyle* base) : QProxyStyle(base) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+
+private:
+    // Everything of the option the panel is drawn from, and the picture.
+    struct Panel {
+        QSize size;
+        int state = 0;
+        int direction = 0;
+        QPalette palette;
+        QPalette::ColorGroup group = QPalette::Active;
+        int lineWidth = 0;
+        int midLineWidth = 0;
+        int features = 0;
+        qreal ratio = 1;
+        QImage picture;
+    };
+    // A few looks at most (focus, window active or not, enabled or not).
+    mutable std::vector<Panel> panels_;
+};
+
+}  // namespace ostracalc
