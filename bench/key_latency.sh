@@ -4,11 +4,12 @@
 # every peer calculator Debian ships, side by side on one private Xvfb,
 # timed by bench/keywatch.c; on an idle machine and on one kept busy.
 #
-#   bench/key_latency.sh [-r ROUNDS] [-n BLOCK] [-b BUILD_DIR] [-c idle|busy|both] [-s SHOTS_DIR]
-#                        [LABEL=PROGRAM ...]
+#   bench/key_latency.sh [-r ROUNDS] [-n BLOCK] [-w WARMUP] [-b BUILD_DIR] [-c idle|busy|both]
+#                        [-s SHOTS_DIR] [LABEL=PROGRAM ...]
 #
-# ROUNDS (default 8) rounds of BLOCK (default 5) timed trials of each key in
-# each program: 40 of each by default. LABEL=PROGRAM adds another build of the
+# ROUNDS (default 6) rounds of BLOCK (default 5) timed trials of each key in
+# each program, each block after WARMUP (default 1) untimed: 30 of each by
+# default (some 15 minutes per condition with the peers). LABEL=PROGRAM adds another build of the
 # calculator, typed the same keys (e.g. 'before=/tmp/old/ui/ostracalc').
 # -c picks the conditions (default both). -s writes screenshots of the first
 # trial of each key of each program into SHOTS_DIR (xwd). Installs what it
@@ -19,15 +20,17 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
-rounds=8
+rounds=6
 block=5
+warmup=1
 build=build
 conditions=both
 shots=
-while getopts r:n:b:c:s: opt; do
+while getopts r:n:w:b:c:s: opt; do
   case $opt in
   r) rounds=$OPTARG ;;
   n) block=$OPTARG ;;
+  w) warmup=$OPTARG ;;
   b) build=$OPTARG ;;
   c) conditions=$OPTARG ;;
   s) shots=$(realpath "$OPTARG") ;;
@@ -40,12 +43,11 @@ case $conditions in idle | busy) ;; both) conditions="idle busy" ;; *) echo "-c 
 # The watcher's headers (Xlib, DAMAGE, XTEST), the X server, xwd for the
 # screenshots, the session bus, and the peers (xfonts-base so that xcalc
 # draws its captions).
+# (xcalc comes with x11-apps.)
 packages=(libx11-dev libxdamage-dev libxtst-dev xvfb x11-apps xfonts-base dbus
-  kcalc xcalc speedcrunch galculator)
-# xcalc comes with x11-apps.
-packages=("${packages[@]/xcalc/}")
+  kcalc speedcrunch galculator)
 if [[ ${OSTRACALC_BENCH_NO_INSTALL:-} != 1 ]]; then
-  tools/install-packages.sh ${packages[@]}
+  tools/install-packages.sh "${packages[@]}"
 fi
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -157,7 +159,7 @@ for condition in $conditions; do
     shots_dir=$shots/$condition
     mkdir -p "$shots_dir"
   fi
-  "${prio[@]}" "${run_env[@]}" "$watch" -r "$rounds" -b "$block" ${shots_dir:+-s "$shots_dir"} "$work/config" \
+  "${prio[@]}" "${run_env[@]}" "$watch" -r "$rounds" -b "$block" -w "$warmup" ${shots_dir:+-s "$shots_dir"} "$work/config" \
     >"$work/results.$condition" 2>>"$work/watch.log" || { cat "$work/watch.log" >&2; exit 1; }
   load_after[$condition]=$(load)
   for pid in "${hogs[@]}"; do kill "$pid"; done

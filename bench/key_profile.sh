@@ -8,10 +8,11 @@
 # KEYS (default 10) keys of each kind counted, after 2 not counted. KINDS
 # (default "digit equals type"). LABEL=PROGRAM adds another build of the
 # calculator. Every program runs under callgrind with bench/key_profile.cpp
-# preloaded, which counts only from the key's event to the frame's flush; all
-# of them side by side on one private Xvfb, keys sent by bench/keywatch.c.
-# Then each runs once more without callgrind, counting the events the
-# application's event filters see per key. Prints a Markdown table per kind:
+# preloaded, which counts only from the key's event to the frame's flush, one
+# program and kind at a time on a private Xvfb, keys sent by
+# bench/keywatch.c; then once more without callgrind, counting the events the
+# application's event filters see per key. (Some 3 minutes per program and
+# kind: kinds can be run side by side, each in a run of its own, -k KIND.) Prints a Markdown table per kind:
 # instructions per key of each step (inclusive: a step's figure holds those
 # of the steps under it), and the event counts. Installs what it needs as
 # bench/key_latency.sh does, and valgrind.
@@ -59,35 +60,36 @@ if command -v dbus-daemon >/dev/null; then
   run_env+=("DBUS_SESSION_BUS_ADDRESS=$bus_address")
 fi
 
-# One instance per program and kind, each counting its kind's timed key.
-# mode "callgrind": under callgrind; mode "count": counting events.
+# One program and kind per run of the watcher, each counting its kind's
+# timed key. (Programs under callgrind side by side on one display did not
+# all get their keys.) mode "callgrind": under callgrind; "count": counting
+# events.
 config() {
-  local mode=$1 i kind timed keycode command
-  for i in "${!labels[@]}"; do
-    for kind in $kinds; do
-      timed=$(calculator_timed_key "$kind")
-      keycode=$("${run_env[@]}" "$watch" -k "${timed#* }")
-      command="env LD_PRELOAD=$hook OSTRACALC_PROFILE_KEY='${timed% *} $keycode 2'"
-      if [[ $mode == callgrind ]]; then
-        command+=" valgrind --tool=callgrind --collect-atstart=no"
-        command+=" --callgrind-out-file=$work/cg/${labels[i]}.$kind.%p ${programs[i]}"
-        # Under callgrind the programs run some 50 times slower.
-        calculator_program "${labels[i]}.$kind" "$command" 400
-      else
-        calculator_program "${labels[i]}.$kind" "env OSTRACALC_PROFILE_COUNT=${labels[i]}.$kind ${command#env } ${programs[i]}"
-      fi
-      calculator_key "${labels[i]}.$kind" "$kind"
-    done
-  done
+  local mode=$1 label=$2 program=$3 kind=$4 timed keycode command
+  timed=$(calculator_timed_key "$kind")
+  keycode=$("${run_env[@]}" "$watch" -k "${timed#* }")
+  command="env LD_PRELOAD=$hook OSTRACALC_PROFILE_KEY='${timed% *} $keycode 2'"
+  if [[ $mode == callgrind ]]; then
+    command+=" valgrind --tool=callgrind --collect-atstart=no"
+    command+=" --callgrind-out-file=$work/cg/$label.$kind.%p $program"
+    # Under callgrind the programs run some 50 times slower.
+    calculator_program "$label.$kind" "$command" 400
+  else
+    calculator_program "$label.$kind" "env OSTRACALC_PROFILE_COUNT=$label.$kind ${command#env } $program"
+  fi
+  calculator_key "$label.$kind" "$kind"
 }
-config callgrind >"$work/config.callgrind"
-config count >"$work/config.count"
-echo "Profiling under callgrind ($keys keys of each kind)..." >&2
-"${run_env[@]}" "$watch" -r 1 -w 2 -b "$keys" -t 60000 "$work/config.callgrind" >/dev/null 2>"$work/callgrind.log" ||
-  { tail -20 "$work/callgrind.log" >&2; exit 1; }
-echo "Counting events..." >&2
-"${run_env[@]}" "$watch" -r 1 -w 2 -b "$keys" "$work/config.count" >/dev/null 2>"$work/count.log" ||
-  { tail -20 "$work/count.log" >&2; exit 1; }
+for i in "${!labels[@]}"; do
+  for kind in $kinds; do
+    echo "Profiling ${labels[i]}, $kind, under callgrind ($keys keys)..." >&2
+    config callgrind "${labels[i]}" "${programs[i]}" "$kind" >"$work/config"
+    "${run_env[@]}" "$watch" -r 1 -w 2 -b "$keys" -t 60000 "$work/config" >>"$work/callgrind.times" 2>>"$work/callgrind.log" ||
+      { tail -20 "$work/callgrind.log" >&2; exit 1; }
+    config count "${labels[i]}" "${programs[i]}" "$kind" >"$work/config"
+    "${run_env[@]}" "$watch" -r 1 -w 2 -b "$keys" "$work/config" >/dev/null 2>>"$work/count.log" ||
+      { tail -20 "$work/count.log" >&2; exit 1; }
+  done
+done
 
 # The steps, by the function whose inclusive cost is the step's.
 steps=(
@@ -139,8 +141,8 @@ for kind in $kinds; do
     for step in "${steps[@]}"; do
       name=${step#*|}
       # Recursive entries ("'2") are left out: their cost is in the outer one.
-      value=$(grep -F "$name" "$work/annotate.$label.$kind" | grep -v "'[0-9]" | head -1 |
-        awk '{ gsub(",", "", $1); print $1 }')
+      value=$({ grep -F "$name" "$work/annotate.$label.$kind" || true; } | { grep -v "'[0-9]" || true; } |
+        head -1 | awk '{ gsub(",", "", $1); print $1 }')
       [[ -n $value ]] && cost[$label,${step%%|*}]=$((${cost[$label,${step%%|*}]:-0} > value ? ${cost[$label,${step%%|*}]:-0} : value))
     done
   done
@@ -170,7 +172,7 @@ for kind in $kinds; do
   # ShortcutOverride, 77 UpdateRequest, ...).
   line="| events through the application's filters (Qt type=count) |"
   for label in "${labels[@]}"; do
-    line+=" $(grep "key_profile: $label.$kind key" "$work/count.log" | tail -1 | sed 's/.*key [0-9]*: *//') |"
+    line+=" $({ grep "key_profile: $label.$kind key" "$work/count.log" || true; } | tail -1 | sed 's/.*key [0-9]*: *//') |"
   done
   echo "$line"
   unset cost
