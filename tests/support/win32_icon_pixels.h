@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <QImage>
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -44,26 +43,8 @@ inline std::vector<unsigned> IconPixels(HICON icon) {
     return pixels;
 }
 
-// The same for a 32 x 32 picture whose pixels are opaque or transparent (an
-// XPM drawing): what it shows drawn on black and on white. Empty for a
-// picture of another size.
-inline std::vector<unsigned> PicturePixels(const QImage& picture) {
-    std::vector<unsigned> pixels;
-    if (picture.size() != QSize(32, 32)) return pixels;
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    for (const unsigned background : {0x000000u, 0xffffffu}) {
-        for (int y = 0; y < 32; ++y) {
-            for (int x = 0; x < 32; ++x) {
-                const QRgb pixel = argb.pixel(x, y);
-                pixels.push_back(qAlpha(pixel) ? pixel & 0xffffff : background);
-            }
-        }
-    }
-    return pixels;
-}
-
 // How many of the 1024 pixels differ between two such pictures (on either
-// background); -1 when either is missing.
+// background, as IconPixels gives them); -1 when either is missing.
 inline int PixelsDiffering(const std::vector<unsigned>& a, const std::vector<unsigned>& b) {
     constexpr std::size_t kPixels = 32 * 32;
     if (a.size() != 2 * kPixels || b.size() != 2 * kPixels) return -1;

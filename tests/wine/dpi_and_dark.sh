@@ -21,6 +21,7 @@
 #   dpi_and_dark.sh PORTABLE_FOLDER PLUGIN_DIR OUT_DIR
 set -euo pipefail
 folder=$1 plugins=$2 out=$3
+source "$(dirname "$0")/../support/x11_windows.sh"
 rm -rf "$out"
 mkdir -p "$out"
 export WINEPREFIX=$out/prefix
@@ -60,7 +61,7 @@ run() {
     >>"$out/program.log" 2>&1 &
   program=$!
   width=0 height=0
-  if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1); then
+  if ! window=$(find_window 60 --onlyvisible --name "^$caption\$"); then
     no "$name: no window"
     kill "$program" 2>/dev/null || true
     return

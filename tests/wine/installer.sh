@@ -112,14 +112,15 @@ state() {
 # The files and folders of the prefix's drive C, Windows' own folder left out.
 files() { find "$WINEPREFIX/drive_c" -path "$WINEPREFIX/drive_c/windows" -prune -o -print | sort; }
 
-# The program from the folder, with the test's readback plugin (see e2e.sh).
+source "$(dirname "$0")/../support/x11_windows.sh"
+# The program from the folder, with the test's readback plugin (see rig.sh).
 log=$out/readback.log
 start_program() {
   : >"$log"
   (cd "$folder" && WINEQT_QPA_GENERIC_PLUGINS=ostracalcreadback WINEQT_PLUGIN_PATH="Z:$plugins" \
     OSTRACALC_READBACK="Z:$log" exec wine ./ostracalc.exe) >>"$out/program.log" 2>&1 &
   program=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) || window=
+  window=$(find_window 60 --onlyvisible --name "^$caption\$") || window=
 }
 close_program() {
   [[ -n $window ]] && xdotool windowfocus --sync "$window" key alt+F4 2>/dev/null || true
@@ -273,8 +274,9 @@ fi
 # Wine's boxes black): the smaller of the windows captioned as the installer.
 sleep 0.5
 smallest=
-for id in $(xdotool search --onlyvisible --name "^$name Setup" 2>/dev/null); do
-  w=$(xwininfo -id "$id" | awk '/^ *Width:/ {print $2}')
+for id in $(find_windows 10 --onlyvisible --name "^$name Setup"); do
+  w=$(window_width "$id")
+  [[ -n $w ]] || continue # gone meanwhile
   if [[ -z $smallest ]] || ((w < smallest_width)); then smallest=$id smallest_width=$w; fi
 done
 [[ -n $smallest ]] && { xwd -id "$smallest" -silent | convert xwd:- "$out/close-it.png" 2>/dev/null || true; }
@@ -287,7 +289,7 @@ timeout 60 tail --pid="$setup_pid" -f /dev/null || no "the interactive installer
 wait "$setup_pid" || status=$?
 [[ $status == 0 ]] && pass "after the program was closed and Retry chosen, installed: exit code 0" ||
   no "the interactive install ended with exit code $status"
-if window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1); then
+if window=$(find_window 30 --onlyvisible --name "^$caption\$"); then
   pass "Finish started the program"
   xdotool windowfocus --sync "$window" key alt+F4
   # Not a child of this script: ended when the prefix has no program left.

@@ -101,6 +101,24 @@ namespace {
 
 using namespace ostracalc::test;
 
+// A 32 x 32 picture whose pixels are opaque or transparent (an XPM drawing)
+// as IconPixels gives an icon: what it shows drawn on black and on white.
+// Empty for a picture of another size.
+std::vector<unsigned> PicturePixels(const QImage& picture) {
+    std::vector<unsigned> pixels;
+    if (picture.size() != QSize(32, 32)) return pixels;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    for (const unsigned background : {0x000000u, 0xffffffu}) {
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const QRgb pixel = argb.pixel(x, y);
+                pixels.push_back(qAlpha(pixel) ? pixel & 0xffffff : background);
+            }
+        }
+    }
+    return pixels;
+}
+
 class Readback : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit Readback(const QString& path) : file_(path) {
