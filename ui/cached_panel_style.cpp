@@ -37,8 +37,13 @@ void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
                                      const QWidget* widget) const {
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
     const qreal ratio = painter && painter->device() ? painter->device()->devicePixelRatio() : 0;
+    // A focused panel is drawn afresh: its focus frame lays antialiased
+    // strokes over one another, and blending them into a transparent picture
+    // first rounds some corner pixels one step apart from drawing them in
+    // place (seen with Qt's raster code on Windows). The display line has the
+    // focus only when it was clicked.
     if (element != PE_PanelLineEdit || !frame || !StandaloneLineEdit(widget) || !CopiesExactly(*painter, ratio) ||
-        option->rect.isEmpty()) {
+        option->rect.isEmpty() || (option->state & State_HasFocus)) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }

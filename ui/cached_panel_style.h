@@ -16,8 +16,8 @@ namespace ostracalc {
 // pixels: the panel is drawn into a transparent picture with the same
 // operations and blended onto the window as the style would have blended
 // it. Where that does not hold to the pixel (a scaling of the window that is
-// not whole, a painter turned or scaled, another way of blending) the style
-// draws as before.
+// not whole, a painter turned or scaled, another way of blending, the focus
+// frame's overlapping strokes) the style draws as before.
 class CachedPanelStyle final : public QProxyStyle {
 public:
     explicit CachedPanelStyle(QStyle* base) : QProxyStyle(base) {}

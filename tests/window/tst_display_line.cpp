@@ -3,6 +3,8 @@
 // copy of its panel paints the same pixels as the style itself.
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleHints>
+#include <QStyleHints>
 #include <QStyleOption>
 
 #include "cached_panel_style.h"
@@ -110,6 +112,9 @@ void DisplayLineTest::cachedPanelSamePixels_data() {
 void DisplayLineTest::cachedPanelSamePixels() {
     QFETCH(QString, style);
     QFETCH(QString, change);
+    // An editable line with the focus blinks its text cursor, and a slow grab
+    // (Wine) can land in either phase: the cursor stays on for the comparison.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     // The whole window after each text, its display line changed halfway
     // through, so that a copy drawn before the change would show after it.
     const auto pictures = [&](bool cached) {
