@@ -4,7 +4,6 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleHints>
-#include <QStyleHints>
 #include <QStyleOption>
 
 #include "cached_panel_style.h"
