@@ -167,7 +167,7 @@ done
 
 order=$(awk -F'|' '$1 == "program" { print $2 }' "$work/config")
 echo "Keys on $(date -u +%Y-%m-%d), nproc $(nproc), $rounds rounds of $block keys of each kind in each program;"
-echo "ms from the key's event to the first drawing into the window (first) and into its display (display)."
+echo "ms from the key's event to the first drawing into the window (first), into its display (display), and to its last drawing before it went quiet (settled)."
 for condition in $conditions; do
   echo
   echo "### ${condition}: 1-minute load average ${load_before[$condition]} before, ${load_after[$condition]} after" \
@@ -189,12 +189,13 @@ for condition in $conditions; do
       n[key]++
       if ($3 == "fail") failed[key]++; else first[key] = first[key] " " $3
       if ($4 == "fail") dfailed[key]++; else if ($4 != "-") display[key] = display[key] " " $4
+      if ($3 != "fail") settled[key] = settled[key] " " $5
     }
     END {
       split(order, names, "\n")
       acts["digit"] = "release"; acts["equals"] = "release"; acts["type"] = "press"
-      print "| program | key | acts on | keys | first ms median (p90) | / floor | / kcalc | display ms median (p90) | / floor | / kcalc |"
-      print "|---|---|---|---|---|---|---|---|---|---|"
+      print "| program | key | acts on | keys | first ms median (p90) | / floor | / kcalc | display ms median (p90) | / floor | / kcalc | settled ms median (p90) | / floor |"
+      print "|---|---|---|---|---|---|---|---|---|---|---|---|"
       split("digit equals type", kindOrder, " ")
       for (i = 1; i in names; i++) {
         p = names[i]
@@ -203,9 +204,9 @@ for condition in $conditions; do
           if (!n[key]) continue
           act = (kind != "type" && index(" " onRelease " ", " " p " ")) ? "release" : "press"
           fl = "floor" SUBSEP kind; kc = "kcalc" SUBSEP kind
-          printf "| %s | %s | %s | %d | %s | %s | %s | %s | %s | %s |\n", p, kind, act, n[key], cell(first[key], failed[key]),
+          printf "| %s | %s | %s | %d | %s | %s | %s | %s | %s | %s | %s | %s |\n", p, kind, act, n[key], cell(first[key], failed[key]),
             ratio(first[key], first[fl]), ratio(first[key], first[kc]), cell(display[key], dfailed[key]),
-            ratio(display[key], display[fl]), ratio(display[key], display[kc])
+            ratio(display[key], display[fl]), ratio(display[key], display[kc]), cell(settled[key], 0), ratio(settled[key], settled[fl])
         }
       }
       for (k = 1; k <= 3; k++) {

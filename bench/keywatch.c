@@ -27,10 +27,11 @@
    every run), gives the next one the keyboard focus, types WARMUP untimed
    trials of each kind, then BLOCK timed trials of each kind. Prints one line
    per timed trial:
-     LABEL KIND FIRST_MS DISPLAY_MS
+     LABEL KIND FIRST_MS DISPLAY_MS SETTLED_MS
    FIRST_MS to the first drawing anywhere in the window, DISPLAY_MS to the
    first drawing that touches the display's rectangle ("-" where none is
-   given), "fail" for either when nothing was drawn within TIMEOUT_MS. (A
+   given), "fail" for either when nothing was drawn within TIMEOUT_MS;
+   SETTLED_MS to the last drawing before the window went quiet. (A
    program that draws its button as pressed on the key's press and shows the
    result later differs in the two.)
 
@@ -324,8 +325,9 @@ static void TypeAll(Program* p, const KeyList* keys, const char* kind, const cha
 }
 
 /* One trial: the milliseconds to the first drawing and to the first into
-   the display, each -1 when none came. */
-static void RunTrial(Program* p, int index, double* first, double* display) {
+   the display, each -1 when none came, and to the last drawing before the
+   window went quiet. */
+static void RunTrial(Program* p, int index, double* first, double* display, double* settled) {
     const Trial* t = &p->trials[index];
     const int shots = shotsDir && !p->shotsTaken[index];
     p->shotsTaken[index] = 1;
@@ -347,8 +349,10 @@ static void RunTrial(Program* p, int index, double* first, double* display) {
         Pump(timeoutMs - (NowMs() - p->armedAt));
     *first = p->firstDamageSince < 0 ? -1 : p->firstDamageSince - p->armedAt;
     *display = p->firstDisplaySince < 0 ? -1 : p->firstDisplaySince - p->armedAt;
+    const double armedAt = p->armedAt;
     p->armedAt = 0;
     WaitQuiet(p);
+    *settled = p->lastDamage - armedAt;
     if (t->onPress) {
         Send(k->code, 0);
         WaitQuiet(p);
@@ -505,13 +509,14 @@ int main(int argc, char** argv) {
             }
             Focus(p);
             for (int k = 0; k < p->trialCount; ++k) {
-                double first, display;
-                for (int w = 0; w < warmup; ++w) RunTrial(p, k, &first, &display);
+                double first, display, settled;
+                for (int w = 0; w < warmup; ++w) RunTrial(p, k, &first, &display, &settled);
                 for (int b = 0; b < block; ++b) {
-                    RunTrial(p, k, &first, &display);
+                    RunTrial(p, k, &first, &display, &settled);
                     printf("%s %s ", p->label, p->trials[k].kind);
                     printf(first < 0 ? "fail " : "%.3f ", first);
-                    printf(p->display[2] == 0 ? "-\n" : display < 0 ? "fail\n" : "%.3f\n", display);
+                    printf(p->display[2] == 0 ? "- " : display < 0 ? "fail " : "%.3f ", display);
+                    printf("%.3f\n", settled);
                 }
             }
             fflush(stdout);

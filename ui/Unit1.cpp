@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QShowEvent>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 #include "accessibility.h"
@@ -220,10 +221,22 @@ int TForm1::DataSizeIndex() const { return dataSize_->Index(); }
 void TForm1::SetDataSizeIndex(int index) { dataSize_->Set(index); }
 
 void TForm1::SetDigitButtonsEnabled(bool twoToNine, bool aToF) {
-    for (QPushButton* digit : DigitButtons()) {
+    const auto digits = DigitButtons();
+    const auto enabledFor = [&](const QPushButton* digit) {
+        const std::int32_t code = Tag(digit);
+        return code == '0' || code == '1' || (code <= '9' ? twoToNine : aToF);
+    };
+    // The new value and the chosen type reach the screen first; the buttons
+    // a type switch greys or enables follow in a frame of their own, since
+    // painting them costs as much as all the rest of the switch.
+    if (isVisible() && std::any_of(digits.begin(), digits.end(),
+                                   [&](const QPushButton* d) { return d->isEnabled() != enabledFor(d); })) {
+        EditNumbers->repaint();
+    }
+    for (QPushButton* digit : digits) {
         const std::int32_t code = Tag(digit);
         if (code == '0' || code == '1') continue;
-        const bool enabled = code <= '9' ? twoToNine : aToF;
+        const bool enabled = enabledFor(digit);
         // Qt hands the focus of a button it greys on to the next button, which
         // the next Enter would press. The button panel takes it instead, where
         // Enter presses nothing and its release still runs "=".
