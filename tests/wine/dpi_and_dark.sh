@@ -147,6 +147,11 @@ read -r _ _ qt_window system_window < <(grep '^colour form.Window ' "$log") || t
 lightness() { echo $((16#${1:1:2} + 16#${1:3:2} + 16#${1:5:2})); }
 if [[ ${qt_window:-} == \#?????? && $qt_window != "$system_window" ]] && (($(lightness "$qt_window") < 384)); then
   pass "dark mode seen by Qt: with its dark-mode handling asked for, the form's colour is $qt_window"
+elif [[ $(line scheme) == dark ]]; then
+  # From Qt 6.5 the windowsvista style, Qt's choice where Windows (here Wine)
+  # is not Windows 11, keeps the light system palette in dark mode by itself;
+  # Qt's colour scheme still shows what it sees.
+  pass "dark mode seen by Qt: with its dark-mode handling asked for, its colour scheme is dark (the form's colour $qt_window, kept light by the style)"
 else
   no "Qt does not see this prefix's dark mode (form colour ${qt_window:-none} with darkmode=2): the check below would prove nothing"
 fi
