@@ -138,11 +138,11 @@ private:
 };
 
 void StartKeyProfile() {
-    const char* spec = std::getenv("OSTRACALC_PROFILE_KEY");
+    const char* key = std::getenv("OSTRACALC_PROFILE_KEY");
     char kind[16] = {};
     unsigned keycode = 0;
     int skip = 0;
-    if (!spec || std::sscanf(spec, "%15s %u %d", kind, &keycode, &skip) < 2 || keycode > 255) {
+    if (!key || std::sscanf(key, "%15s %u %d", kind, &keycode, &skip) < 2 || keycode > 255) {
         std::fprintf(stderr, "key_profile: OSTRACALC_PROFILE_KEY=\"press|release KEYCODE [SKIP]\" expected\n");
         return;
     }
