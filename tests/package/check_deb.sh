@@ -72,7 +72,8 @@ echo "lintian:"
 sed 's/^/  /' "$work/lintian.log"
 
 # The files, exactly: the program and its manual page, the menu entry, the
-# icons, the AppStream data, the copyright file and the changelog.
+# icons, the AppStream data, the copyright file, the changelog, and lintian's
+# overrides where it needs them.
 expected=(
   "usr/bin/ostracalc"
   "usr/share/man/man1/ostracalc.1.gz"
@@ -81,6 +82,11 @@ expected=(
   "usr/share/doc/ostracalc/copyright"
   "usr/share/doc/ostracalc/changelog.gz"
 )
+# The override of the AppStream check ships only where lintian makes that
+# check; older lintian rejects an override of a check it does not know.
+if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+  expected+=("usr/share/lintian/overrides/ostracalc")
+fi
 for size in "${sizes[@]}"; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done
