@@ -3,7 +3,7 @@
 # key, from the key's X event to the end of the frame it draws, step by step
 # (callgrind; the same on every run, whatever else the machine is doing).
 #
-#   bench/key_profile.sh [-n KEYS] [-b BUILD_DIR] [-k KINDS] [LABEL=PROGRAM ...]
+#   bench/key_profile.sh [-n KEYS] [-b BUILD_DIR] [-k KINDS] [-o DIR] [LABEL=PROGRAM ...]
 #
 # KEYS (default 10) keys of each kind counted, after 2 not counted. KINDS
 # (default "digit equals type"). LABEL=PROGRAM adds another build of the
@@ -14,7 +14,8 @@
 # application's event filters see per key. (Some 3 minutes per program and
 # kind: kinds can be run side by side, each in a run of its own, -k KIND.) Prints a Markdown table per kind:
 # instructions per key of each step (inclusive: a step's figure holds those
-# of the steps under it), and the event counts. Installs what it needs as
+# of the steps under it), and the event counts. -o DIR keeps callgrind's files
+# there (LABEL.KIND.PID), for callgrind_annotate or KCachegrind. Installs what it needs as
 # bench/key_latency.sh does, and valgrind.
 set -euo pipefail
 
@@ -22,8 +23,10 @@ cd "$(dirname "$0")/.."
 keys=10
 build=build
 kinds="digit equals type"
-while getopts n:b:k: opt; do
+keep=
+while getopts n:b:k:o: opt; do
   case $opt in
+  o) keep=$OPTARG ;;
   n) keys=$OPTARG ;;
   b) build=$OPTARG ;;
   k) kinds=$OPTARG ;;
@@ -116,6 +119,11 @@ steps=(
   "  flush to the X server|QBackingStore::flush("
   "  waits for the X server (round trips)|QXcbConnection::sync("
 )
+
+if [[ -n $keep ]]; then
+  mkdir -p "$keep"
+  cp "$work"/cg/* "$keep"/
+fi
 
 echo "Key profile on $(date -u +%Y-%m-%d), $keys keys of each kind after 2 not counted;" \
   "instructions per key (callgrind), inclusive."
