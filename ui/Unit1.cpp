@@ -5,7 +5,6 @@
 #include <QPalette>
 #include <QShowEvent>
 #include <QWindow>
-#include <algorithm>
 #include <utility>
 
 #include "accessibility.h"
@@ -222,21 +221,21 @@ void TForm1::SetDataSizeIndex(int index) { dataSize_->Set(index); }
 
 void TForm1::SetDigitButtonsEnabled(bool twoToNine, bool aToF) {
     const auto digits = DigitButtons();
-    const auto enabledFor = [&](const QPushButton* digit) {
-        const std::int32_t code = Tag(digit);
-        return code == '0' || code == '1' || (code <= '9' ? twoToNine : aToF);
-    };
+    // By place in DigitButtons: 0 and 1 always, 2 to 9, then A to F. (Read
+    // from the place, not each button's Tag: a type switch asks this of
+    // every button twice, and a property read by name costs more than the
+    // rest of the question.)
+    const auto enabledAt = [&](std::size_t i) { return i < 2 || (i < 10 ? twoToNine : aToF); };
+    const auto changes = [&](std::size_t i) { return digits[i]->isEnabled() != enabledAt(i); };
     // The new value and the chosen type reach the screen first; the buttons
     // a type switch greys or enables follow in a frame of their own, since
     // painting them costs as much as all the rest of the switch.
-    if (isVisible() && std::any_of(digits.begin(), digits.end(),
-                                   [&](const QPushButton* d) { return d->isEnabled() != enabledFor(d); })) {
-        EditNumbers->repaint();
-    }
-    for (QPushButton* digit : digits) {
-        const std::int32_t code = Tag(digit);
-        if (code == '0' || code == '1') continue;
-        const bool enabled = enabledFor(digit);
+    bool anyChanges = false;
+    for (std::size_t i = 2; i < digits.size() && !anyChanges; ++i) anyChanges = changes(i);
+    if (isVisible() && anyChanges) EditNumbers->repaint();
+    for (std::size_t i = 2; i < digits.size(); ++i) {
+        QPushButton* digit = digits[i];
+        const bool enabled = enabledAt(i);
         // Qt hands the focus of a button it greys on to the next button, which
         // the next Enter would press. The button panel takes it instead, where
         // Enter presses nothing and its release still runs "=".

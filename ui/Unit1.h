@@ -69,6 +69,7 @@ private:
     void Guarded(Handler&& handler);
     void ShowError(const std::exception& error);
     void KeepOneSize();
+    // BitBtn0 to BitBtn9, then BitBtnA to BitBtnF.
     std::array<QPushButton*, 16> DigitButtons() const;
 
     Calculator calc_;
