@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "cached_panel_style.h"
+#include "copied_controls_style.h"
 #include "fresh_presses.h"
 #include "session.h"
 #include "shared_bevel_style.h"
@@ -20,7 +21,9 @@ void PrepareEnvironment() {
     platform::ChooseWindowSystem();
 }
 
-QStyle* NewProgramStyle() { return new SharedIconStyle(new CachedPanelStyle(new SharedBevelStyle)); }
+QStyle* NewProgramStyle() {
+    return new SharedIconStyle(new CopiedControlsStyle(new CachedPanelStyle(new SharedBevelStyle)));
+}
 
 void SetUpApplication() {
     // Desktops match the window to the installed desktop entry, whose icon is
