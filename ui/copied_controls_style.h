@@ -13,8 +13,10 @@ namespace ostracalc {
 // Radio items and group boxes drawn once per look and copied afterwards, when
 // the desktop's style is Fusion (the default here). A type switch repaints two
 // radio items and, under them, their group box; Fusion strokes antialiased
-// circles and lays out the captions and the box's frame afresh each time,
-// two thirds of the switch's first frame (bench/README.md has the profile).
+// circles and lays out the captions and the box's frame afresh each time:
+// three quarters of the switch's first frame (bench/README.md has the
+// profile). Other styles draw as they do; Windows' own draws through the
+// system's theme, which this copy is not checked against.
 //
 // The copy holds exactly the pixels drawing would give: a look is drawn onto a
 // copy of the very pixels under the control, and copied back only where the
