@@ -1,6 +1,7 @@
 // The program's copies of radio items and group boxes against the style
 // drawing them afresh: the window's own pixels, as Qt painted them into the
 // window's image, after each of a series of changes to the two groups.
+#include <QCursor>
 #include <QScreen>
 #include <QStyleFactory>
 
@@ -8,6 +9,31 @@
 #include "form_fixture.h"
 
 using ostracalc::test::FormFixture;
+
+namespace {
+
+// Where two pictures of the window differ first, for the failure message.
+QString FirstDifference(int picture, const QImage& copied, const QImage& styled) {
+    const QString which = QStringLiteral("picture %1 differs").arg(picture);
+    if (copied.size() != styled.size()) return which + QStringLiteral(" in size");
+    const QImage a = copied.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = styled.convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    QPoint first;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0) first = QPoint(x, y);
+        }
+    }
+    return which + QStringLiteral(": %1 pixels, the first at %2,%3: #%4 copied, #%5 drawn")
+                       .arg(count)
+                       .arg(first.x())
+                       .arg(first.y())
+                       .arg(a.pixel(first), 8, 16, QLatin1Char('0'))
+                       .arg(b.pixel(first), 8, 16, QLatin1Char('0'));
+}
+
+}  // namespace
 
 class CopiedControlsTest : public QObject {
     Q_OBJECT
@@ -32,6 +58,9 @@ void CopiedControlsTest::samePixels() {
         auto* copying = withCopies ? new ostracalc::CopiedControlsStyle(base) : nullptr;
         QApplication::setStyle(copying ? copying : base);  // the application owns it
         QList<QImage> shots;
+        // The pointer away from where the window opens: on a real screen it
+        // stays where the last run's pointer step left it, over an item.
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
         FormFixture f;
         if (!f.Active()) return shots;
         ostracalc::TForm1& form = f.Form();
@@ -81,11 +110,7 @@ void CopiedControlsTest::samePixels() {
     QVERIFY(!styled.isEmpty());
     QCOMPARE(withCopies.size(), styled.size());
     for (int i = 0; i < styled.size(); ++i) {
-        if (withCopies[i] != styled[i]) {
-            withCopies[i].save(QString("/tmp/cc_%1_copied.png").arg(i));
-            styled[i].save(QString("/tmp/cc_%1_styled.png").arg(i));
-        }
-        QVERIFY2(withCopies[i] == styled[i], qPrintable(QStringLiteral("picture %1 differs").arg(i)));
+        QVERIFY2(withCopies[i] == styled[i], qPrintable(FirstDifference(i, withCopies[i], styled[i])));
     }
     // The switches change the window, so the comparison sees the groups.
     QVERIFY(styled[0] != styled[1]);
