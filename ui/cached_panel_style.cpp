@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <algorithm>
-#include <cmath>
+
+#include "whole_pixels.h"
 
 namespace ostracalc {
 namespace {
@@ -22,15 +23,6 @@ bool StandaloneLineEdit(const QWidget* widget) {
     return !qobject_cast<const QAbstractSpinBox*>(parent) && !qobject_cast<const QComboBox*>(parent);
 }
 
-// The painter draws whole device pixels where the widget's do: no turn or
-// scale but the screen's own whole-number ratio, plain blending.
-bool CopiesExactly(const QPainter& painter, qreal ratio) {
-    const QTransform t = painter.deviceTransform();
-    return ratio >= 1 && std::floor(ratio) == ratio && t.type() <= QTransform::TxScale && t.m11() == ratio &&
-           t.m22() == ratio && std::floor(t.dx()) == t.dx() && std::floor(t.dy()) == t.dy() &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
-}
-
 }  // namespace
 
 void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -42,7 +34,7 @@ void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
     // first rounds some corner pixels one step apart from drawing them in
     // place (seen with Qt's raster code on Windows). The display line has the
     // focus only when it was clicked.
-    if (element != PE_PanelLineEdit || !frame || !StandaloneLineEdit(widget) || !CopiesExactly(*painter, ratio) ||
+    if (element != PE_PanelLineEdit || !frame || !StandaloneLineEdit(widget) || !DrawsWholePixels(*painter, ratio) ||
         option->rect.isEmpty() || (option->state & State_HasFocus)) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;

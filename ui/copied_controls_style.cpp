@@ -6,8 +6,9 @@
 #include <QRegion>
 #include <QStyleOption>
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+
+#include "whole_pixels.h"
 
 namespace ostracalc {
 namespace {
@@ -17,17 +18,6 @@ namespace {
 // mouse, window active or not).
 constexpr std::size_t kMostLooks = 64;
 constexpr int kComplex = 0x10000;
-
-// The painter draws whole device pixels where the window's do: no turn or
-// scale but the screen's own whole-number ratio, plain blending, no clip of
-// the caller's.
-bool CopiesExactly(const QPainter& painter, qreal ratio) {
-    const QTransform t = painter.deviceTransform();
-    return ratio >= 1 && std::floor(ratio) == ratio && t.type() <= QTransform::TxScale && t.m11() == ratio &&
-           t.m22() == ratio && std::floor(t.dx()) == t.dx() && std::floor(t.dy()) == t.dy() &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0 &&
-           !painter.hasClipping();
-}
 
 // The window's pixels in `clip` (within `area`) are those of `under`, which
 // was copied from `area`.
@@ -74,7 +64,7 @@ bool CopiedControlsStyle::DrawCopied(Look look, const QStyleOption& option, QPai
     if (!device || device->devType() != QInternal::Image || !UsesFusion()) return false;
     const auto& window = *static_cast<const QImage*>(device);
     const qreal ratio = window.devicePixelRatio();
-    if (window.depth() != 32 || !CopiesExactly(painter, ratio)) return false;
+    if (window.depth() != 32 || !DrawsWholePixels(painter, ratio) || painter.hasClipping()) return false;
     const QRect area = painter.deviceTransform().mapRect(option.rect);
     if (area.isEmpty() || !window.rect().contains(area)) return false;
     // The part of the window this paint may change (Qt's clip of the paint).
