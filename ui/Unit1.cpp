@@ -14,6 +14,7 @@
 #include "caption_colours.h"
 #include "dialog_keys.h"
 #include "error_box.h"
+#include "frame_handover.h"
 #include "input_codes.h"
 #include "key_actions.h"
 #include "key_release_hook.h"
@@ -60,6 +61,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kWindowFlags), calc_(*this) {
     WireHandlers();
     ApplicationEvents1 = new KeyReleaseHook([this](int virtualKey) { ApplicationEvents1Message(virtualKey); }, this);
     WatchDialogKeys();
+    platform::HandOverFramesWhenIdle(*this);
     FormCreate();
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+namespace ostracalc::platform {
+
+// On X11 Qt hands a frame to the X server in memory it shares with it, and
+// before it paints over pixels the server may not have read yet it waits for
+// the server (a round trip). Since every key repaints the display line, that
+// wait came first in each key's frame, before any of its painting. Made once
+// the program has nothing left to do after a frame of `window`, the same wait
+// holds up no key. Elsewhere this does nothing.
+void HandOverFramesWhenIdle(QWidget& window);
+
+}  // namespace ostracalc::platform
