@@ -5,14 +5,16 @@
 # timed by bench/keywatch.c; on an idle machine and on one kept busy.
 #
 #   bench/key_latency.sh [-r ROUNDS] [-n BLOCK] [-w WARMUP] [-b BUILD_DIR] [-c idle|busy|both]
-#                        [-s SHOTS_DIR] [LABEL=PROGRAM ...]
+#                        [-s SHOTS_DIR] [-k KEEP_DIR] [LABEL=PROGRAM ...]
 #
 # ROUNDS (default 6) rounds of BLOCK (default 5) timed trials of each key in
 # each program, each block after WARMUP (default 1) untimed: 30 of each by
 # default (some 15 minutes per condition with the peers). LABEL=PROGRAM adds another build of the
 # calculator, typed the same keys (e.g. 'before=/tmp/old/ui/ostracalc').
 # -c picks the conditions (default both). -s writes screenshots of the first
-# trial of each key of each program into SHOTS_DIR (xwd). Installs what it
+# trial of each key of each program into SHOTS_DIR (xwd). -k keeps each
+# key's times, in the order typed, in KEEP_DIR/CONDITION.txt (one line a key:
+# program, kind, first, display, settled ms). Installs what it
 # needs with apt (OSTRACALC_BENCH_NO_INSTALL=1 skips this), builds the
 # calculator, the floor and the watcher in BUILD_DIR (default build), and
 # prints a Markdown table per condition: medians and 90th percentiles, and
@@ -26,7 +28,8 @@ warmup=1
 build=build
 conditions=both
 shots=
-while getopts r:n:w:b:c:s: opt; do
+keep=
+while getopts r:n:w:b:c:s:k: opt; do
   case $opt in
   r) rounds=$OPTARG ;;
   n) block=$OPTARG ;;
@@ -34,6 +37,7 @@ while getopts r:n:w:b:c:s: opt; do
   b) build=$OPTARG ;;
   c) conditions=$OPTARG ;;
   s) shots=$(realpath "$OPTARG") ;;
+  k) mkdir -p "$OPTARG" && keep=$(realpath "$OPTARG") ;;
   *) exit 2 ;;
   esac
 done
@@ -162,6 +166,7 @@ for condition in $conditions; do
   "${prio[@]}" "${run_env[@]}" "$watch" -r "$rounds" -b "$block" -w "$warmup" ${shots_dir:+-s "$shots_dir"} "$work/config" \
     >"$work/results.$condition" 2>>"$work/watch.log" || { cat "$work/watch.log" >&2; exit 1; }
   load_after[$condition]=$(load)
+  [[ -z $keep ]] || cp "$work/results.$condition" "$keep/$condition.txt"
   for pid in "${hogs[@]}"; do kill "$pid"; done
 done
 
