@@ -68,6 +68,10 @@ QColor DrawnFace(const QWidget& panel, const QPalette& palette, QPalette::ColorG
 
 }  // namespace
 
+bool LighterThanMidGrey(const QColor& colour) {
+    return std::min({colour.red(), colour.green(), colour.blue()}) >= 0x80;
+}
+
 double RelativeLuminance(const QColor& colour) {
     return 0.2126 * Linear(colour.redF()) + 0.7152 * Linear(colour.greenF()) + 0.0722 * Linear(colour.blueF());
 }
@@ -82,8 +86,12 @@ void KeepCaptionsReadable(QWidget& panel) {
     QPalette palette = panel.palette();
     // A dark face is one on which white reads (4.5:1). On a lighter one the
     // form's colours stay, even under a dark palette that the style leaves
-    // aside for faces of its own.
-    if (ContrastRatio(Qt::white, DrawnFace(panel, palette, QPalette::Active)) < kMinimum) return;
+    // aside for faces of its own. The drawn face is at least as light as the
+    // palette's button colour, so where that is light already, as on the
+    // usual desktop, there is nothing to draw or weigh at start.
+    if (LighterThanMidGrey(palette.color(QPalette::Active, QPalette::Button)) ||
+        ContrastRatio(Qt::white, DrawnFace(panel, palette, QPalette::Active)) < kMinimum)
+        return;
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         const QColor face = DrawnFace(panel, palette, group);
         const QColor caption = palette.color(group, QPalette::ButtonText);

@@ -10,6 +10,12 @@ namespace ostracalc {
 double RelativeLuminance(const QColor& colour);
 double ContrastRatio(const QColor& a, const QColor& b);
 
+// Whether each channel is at least mid grey's (0x80): such a colour is too
+// light for white text (its luminance is 0.216 or more, and white reads at
+// 4.5:1 only on 0.183 or less). A test that needs no luminance, whose powers
+// would be the only call into the maths library at start.
+bool LighterThanMidGrey(const QColor& colour);
+
 // The form's caption colours (blue digits and operators, red Clear and
 // Backspace) are made for the light button face of the usual desktop, where
 // they stay as they are. Under a dark desktop theme (or Windows' dark mode,

@@ -62,6 +62,7 @@ class CaptionContrastTest : public QObject {
 private slots:
     void initTestCase();
     void cleanup();
+    void midGreyAndLighterAreNoDarkFace();
     void lightFaceKeepsTheFormsColours_data();
     void lightFaceKeepsTheFormsColours();
     void darkPalettesKeepCaptionsReadable_data();
@@ -77,6 +78,26 @@ void CaptionContrastTest::initTestCase() {
 }
 
 void CaptionContrastTest::cleanup() { QGuiApplication::setPalette(platformPalette_); }
+
+// The start's shortcut past the drawn face: every colour it takes for light
+// is one on which white does not read, and the shortcut does not reach the
+// darker greys, which only the luminance tells apart.
+void CaptionContrastTest::midGreyAndLighterAreNoDarkFace() {
+    for (int r = 0x80; r <= 0xff; ++r) {
+        for (int g = 0x80; g <= 0xff; ++g) {
+            for (int b = 0x80; b <= 0xff; ++b) {
+                const QColor colour(r, g, b);
+                QVERIFY(ostracalc::LighterThanMidGrey(colour));
+                if (ContrastRatio(Qt::white, colour) >= 4.5) QFAIL(qPrintable(colour.name()));
+            }
+        }
+    }
+    for (const QColor& colour : {QColor(0x7f, 0xff, 0xff), QColor(0xff, 0x7f, 0xff), QColor(0xff, 0xff, 0x7f),
+                                 QColor(0x76, 0x76, 0x76), QColor(Qt::black)})
+        QVERIFY2(!ostracalc::LighterThanMidGrey(colour), qPrintable(colour.name()));
+    // Dark by the luminance: white reads on it.
+    QVERIFY(ContrastRatio(Qt::white, QColor(0x76, 0x76, 0x76)) >= 4.5);
+}
 
 // On light faces the captions are the form's pure blue and red: under the
 // usual light palette, and under a dark one whose faces are drawn light all
