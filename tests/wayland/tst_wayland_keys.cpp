@@ -17,11 +17,14 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 
 #include "Unit1.h"
 #include "box_watcher.h"
+#include "keyboard_map.h"
 #include "program_start.h"
 
 namespace {
@@ -56,6 +59,9 @@ public:
         QEvent::Type type;
         quint32 keysym;
         bool autoRepeat;
+        // What the compositor's keyboard map, as the program reads it, has
+        // on the key's two first levels, looked up as the key was released.
+        std::array<quint32, 2> keymapLevels;
     };
     QList<Seen> seen;
 
@@ -69,7 +75,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched->isWindowType() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            seen.append({event->type(), key->nativeVirtualKey(), key->isAutoRepeat()});
+            std::array<quint32, 2> levels{};
+            if (event->type() == QEvent::KeyRelease) {
+                const auto keymap = ostracalc::platform::KeymapKeysyms(key->nativeScanCode(), key->nativeModifiers(),
+                                                                       key->nativeVirtualKey());
+                levels = {keymap.keysyms[0], keymap.keysyms[1]};
+            }
+            seen.append({event->type(), key->nativeVirtualKey(), key->isAutoRepeat(), levels});
         }
         return false;
     }
@@ -88,6 +100,7 @@ private slots:
     void keysEnterWhatTheirKeycapsShow_data();
     void keysEnterWhatTheirKeycapsShow();
     void heldKeyEntersOneDigit();
+    void compositorKeymapNamesTheKeys();
     void errorBoxClosesForGood_data();
     void errorBoxClosesForGood();
 
@@ -251,6 +264,23 @@ void TestWaylandKeys::heldKeyEntersOneDigit() {
     QVERIFY2(probe_.Count(QEvent::KeyPress, five, true) >= 5,
              qPrintable(QString("repeats: %1").arg(probe_.Count(QEvent::KeyPress, five, true))));
     QCOMPARE(probe_.Count(QEvent::KeyRelease, five, false), 1);
+}
+
+// The keyboard map the program reads from the compositor on a connection of
+// its own: what the key typed carries on its first level. Without it, keys
+// on Wayland are known only by what they typed.
+void TestWaylandKeys::compositorKeymapNamesTheKeys() {
+    if (!QGuiApplication::platformName().startsWith("wayland")) QSKIP("the compositor's map is read on Wayland");
+    QVERIFY(Type({"alt+h", "7", "e"}));
+    for (const quint32 keysym : {quint32('7'), quint32('e')}) {
+        const auto seen = std::find_if(probe_.seen.begin(), probe_.seen.end(), [keysym](const KeyProbe::Seen& s) {
+            return s.type == QEvent::KeyRelease && s.keysym == keysym;
+        });
+        QVERIFY2(seen != probe_.seen.end(), qPrintable(QString::number(keysym, 16)));
+        const auto [level1, level2] = seen->keymapLevels;
+        QVERIFY2(level1 == keysym || level2 == keysym,
+                 qPrintable(QString("%1: %2, %3").arg(keysym, 0, 16).arg(level1, 0, 16).arg(level2, 0, 16)));
+    }
 }
 
 void TestWaylandKeys::errorBoxClosesForGood_data() {

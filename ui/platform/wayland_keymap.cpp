@@ -1,5 +1,6 @@
 #include "wayland_keymap.h"
 
+#include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -10,9 +11,81 @@
 #include <QPointer>
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace ostracalc::wayland {
 namespace {
+
+// libwayland-client, opened when a map is first asked for on Wayland, where
+// Qt has it loaded already: linked, it and libffi would be loaded into every
+// X11 session too, some 100 KiB of resident pages for nothing. So the
+// protocol's calls, which its header makes inline over these, are made here.
+class Client {
+public:
+    // Null where the library or one of its names is missing.
+    static const Client* Get() {
+        static const Client client;
+        return client.proxyDestroy ? &client : nullptr;
+    }
+
+    wl_display* (*displayConnect)(const char*) = nullptr;
+    void (*displayDisconnect)(wl_display*) = nullptr;
+    int (*displayRoundtrip)(wl_display*) = nullptr;
+
+    wl_registry* GetRegistry(wl_display* display) const {
+        return reinterpret_cast<wl_registry*>(
+            New(reinterpret_cast<wl_proxy*>(display), WL_DISPLAY_GET_REGISTRY, registryInterface));
+    }
+    void* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t version) const {
+        return proxyMarshalFlags(reinterpret_cast<wl_proxy*>(registry), WL_REGISTRY_BIND, interface, version, 0, name,
+                                 interface->name, version, nullptr);
+    }
+    wl_keyboard* GetKeyboard(wl_seat* seat) const {
+        return reinterpret_cast<wl_keyboard*>(
+            New(reinterpret_cast<wl_proxy*>(seat), WL_SEAT_GET_KEYBOARD, keyboardInterface));
+    }
+    template <typename Object, typename Listener>
+    void AddListener(Object* object, const Listener& listener, void* data) const {
+        proxyAddListener(reinterpret_cast<wl_proxy*>(object),
+                         reinterpret_cast<void (**)(void)>(const_cast<Listener*>(&listener)), data);
+    }
+    template <typename Object>
+    void Destroy(Object* object) const {
+        proxyDestroy(reinterpret_cast<wl_proxy*>(object));
+    }
+
+    const wl_interface* seatInterface = nullptr;
+
+private:
+    Client() {
+        void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return;
+        const auto look = [library](auto& pointer, const char* name) {
+            pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(dlsym(library, name));
+            return pointer != nullptr;
+        };
+        // The last name looked up is the one Get() checks.
+        if (look(displayConnect, "wl_display_connect") && look(displayDisconnect, "wl_display_disconnect") &&
+            look(displayRoundtrip, "wl_display_roundtrip") && look(proxyMarshalFlags, "wl_proxy_marshal_flags") &&
+            look(proxyAddListener, "wl_proxy_add_listener") && look(proxyGetVersion, "wl_proxy_get_version") &&
+            look(registryInterface, "wl_registry_interface") && look(seatInterface, "wl_seat_interface") &&
+            look(keyboardInterface, "wl_keyboard_interface"))
+            look(proxyDestroy, "wl_proxy_destroy");
+    }
+
+    // A request that makes a new object of `interface`, of the version of
+    // the object asked.
+    wl_proxy* New(wl_proxy* proxy, uint32_t opcode, const wl_interface* interface) const {
+        return proxyMarshalFlags(proxy, opcode, interface, proxyGetVersion(proxy), 0, nullptr);
+    }
+
+    wl_proxy* (*proxyMarshalFlags)(wl_proxy*, uint32_t, const wl_interface*, uint32_t, uint32_t, ...) = nullptr;
+    int (*proxyAddListener)(wl_proxy*, void (**)(void), void*) = nullptr;
+    uint32_t (*proxyGetVersion)(wl_proxy*) = nullptr;
+    void (*proxyDestroy)(wl_proxy*) = nullptr;
+    const wl_interface* registryInterface = nullptr;
+    const wl_interface* keyboardInterface = nullptr;
+};
 
 // The compositor's keyboard map, received on a connection of this program's
 // own: Qt keeps its keyboard to itself. A compositor sends the map to every
@@ -21,20 +94,20 @@ namespace {
 // before a lookup makes the map the one the event was typed with.
 class KeymapListener final : public QObject {
 public:
-    KeymapListener() : QObject(QCoreApplication::instance()) {
-        display_ = wl_display_connect(nullptr);
+    explicit KeymapListener(const Client& client) : QObject(QCoreApplication::instance()), client_(client) {
+        display_ = client_.displayConnect(nullptr);
         if (!display_) return;
-        registry_ = wl_display_get_registry(display_);
-        wl_registry_add_listener(registry_, &kRegistryListener, this);
+        registry_ = client_.GetRegistry(display_);
+        client_.AddListener(registry_, kRegistryListener, this);
         // The seat, then the keyboard and its map.
-        wl_display_roundtrip(display_);
-        wl_display_roundtrip(display_);
+        client_.displayRoundtrip(display_);
+        client_.displayRoundtrip(display_);
     }
     ~KeymapListener() override {
-        if (keyboard_) wl_keyboard_destroy(keyboard_);
-        if (seat_) wl_seat_destroy(seat_);
-        if (registry_) wl_registry_destroy(registry_);
-        if (display_) wl_display_disconnect(display_);
+        if (keyboard_) client_.Destroy(keyboard_);
+        if (seat_) client_.Destroy(seat_);
+        if (registry_) client_.Destroy(registry_);
+        if (display_) client_.displayDisconnect(display_);
         xkb_keymap_unref(keymap_);
         xkb_context_unref(context_);
     }
@@ -45,19 +118,20 @@ public:
     // way to another object: events carry no mark of which map they were
     // typed with (a virtual keyboard may give every event the same time).
     xkb_keymap* CurrentKeymap() {
-        if (!display_ || wl_display_roundtrip(display_) < 0) return nullptr;
+        if (!display_ || client_.displayRoundtrip(display_) < 0) return nullptr;
         return keymap_;
     }
 
 private:
     static void Global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
         auto* self = static_cast<KeymapListener*>(data);
-        if (self->seat_ || std::strcmp(interface, wl_seat_interface.name) != 0) return;
+        const Client& client = self->client_;
+        if (self->seat_ || std::strcmp(interface, client.seatInterface->name) != 0) return;
         // Version 4 brings the repeat settings, the last keyboard event this
         // listener has to take; nothing later is used.
         self->seat_ =
-            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 4)));
-        wl_seat_add_listener(self->seat_, &kSeatListener, self);
+            static_cast<wl_seat*>(client.Bind(registry, name, client.seatInterface, std::min<uint32_t>(version, 4)));
+        client.AddListener(self->seat_, kSeatListener, self);
     }
     static void GlobalRemove(void*, wl_registry*, uint32_t) {}
 
@@ -65,10 +139,10 @@ private:
         auto* self = static_cast<KeymapListener*>(data);
         const bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
         if (hasKeyboard && !self->keyboard_) {
-            self->keyboard_ = wl_seat_get_keyboard(self->seat_);
-            wl_keyboard_add_listener(self->keyboard_, &kKeyboardListener, self);
+            self->keyboard_ = self->client_.GetKeyboard(self->seat_);
+            self->client_.AddListener(self->keyboard_, kKeyboardListener, self);
         } else if (!hasKeyboard && self->keyboard_) {
-            wl_keyboard_destroy(self->keyboard_);
+            self->client_.Destroy(self->keyboard_);
             self->keyboard_ = nullptr;
         }
     }
@@ -105,6 +179,7 @@ private:
     static constexpr wl_seat_listener kSeatListener{Capabilities, SeatName};
     static constexpr wl_keyboard_listener kKeyboardListener{Keymap, Enter, Leave, Key, Modifiers, RepeatInfo};
 
+    const Client& client_;
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
     wl_seat* seat_ = nullptr;
@@ -115,7 +190,11 @@ private:
 
 KeymapListener* Listener() {
     static QPointer<KeymapListener> listener;
-    if (!listener) listener = new KeymapListener;
+    if (!listener) {
+        const Client* client = Client::Get();
+        if (!client) return nullptr;
+        listener = new KeymapListener(*client);
+    }
     return listener.data();
 }
 
@@ -124,7 +203,8 @@ KeymapListener* Listener() {
 xkb_keymap* CompositorKeymap() {
     if (!QCoreApplication::instance() || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return nullptr;
-    return Listener()->CurrentKeymap();
+    KeymapListener* listener = Listener();
+    return listener ? listener->CurrentKeymap() : nullptr;
 }
 
 }  // namespace ostracalc::wayland
