@@ -23,6 +23,36 @@ bool StandaloneLineEdit(const QWidget* widget) {
     return !qobject_cast<const QAbstractSpinBox*>(parent) && !qobject_cast<const QComboBox*>(parent);
 }
 
+// The plain inside of a panel's picture drawn at a whole `ratio`: a
+// rectangle about the centre that the centre's opaque colour fills, as large
+// as the frame's corners leave it and in whole logical pixels, in logical
+// pixels; empty where there is none.
+QRect PlainInside(const QImage& picture, int ratio) {
+    const int w = picture.width();
+    const int h = picture.height();
+    const auto line = [&](int y) { return reinterpret_cast<const QRgb*>(picture.constScanLine(y)); };
+    const QRgb centre = line(h / 2)[w / 2];
+    if (qAlpha(centre) != 255) return {};
+    // The centre's run down its column, then the narrowest of the runs along
+    // those rows (device pixels, right and bottom edges excluded).
+    int top = h / 2, bottom = h / 2 + 1;
+    while (top > 0 && line(top - 1)[w / 2] == centre) --top;
+    while (bottom < h && line(bottom)[w / 2] == centre) ++bottom;
+    int left = 0, right = w;
+    for (int y = top; y < bottom; ++y) {
+        const QRgb* row = line(y);
+        int from = w / 2, to = w / 2 + 1;
+        while (from > left && row[from - 1] == centre) --from;
+        while (to < right && row[to] == centre) ++to;
+        left = from;
+        right = to;
+    }
+    // Inward to whole logical pixels.
+    const QRect inside(QPoint((left + ratio - 1) / ratio, (top + ratio - 1) / ratio),
+                       QPoint(right / ratio - 1, bottom / ratio - 1));
+    return inside.isValid() ? inside : QRect();
+}
+
 }  // namespace
 
 void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -61,10 +91,36 @@ void CachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
         if (panels_.size() >= kMostLooks) panels_.clear();
         panels_.push_back({option->rect.size(), int(option->state), int(option->direction), option->palette,
                            option->palette.currentColorGroup(), frame->lineWidth, frame->midLineWidth,
-                           int(frame->features), ratio, picture});
+                           int(frame->features), ratio, CopyOf(picture, int(ratio))});
         panel = panels_.end() - 1;
     }
-    painter->drawImage(option->rect.topLeft(), panel->picture);
+    const Copy& copy = panel->copy;
+    const QPoint at = option->rect.topLeft();
+    for (const auto& [place, piece] : copy.pieces) painter->drawImage(at + place, piece);
+    if (!copy.inside.isEmpty()) painter->fillRect(copy.inside.translated(at), QColor(copy.insideColour));
+}
+
+CachedPanelStyle::Copy CachedPanelStyle::CopyOf(const QImage& picture, int ratio) {
+    Copy copy;
+    copy.inside = PlainInside(picture, ratio);
+    if (copy.inside.isEmpty()) {
+        copy.pieces.emplace_back(QPoint(0, 0), picture);
+        return copy;
+    }
+    const QRect inside(copy.inside.topLeft() * ratio, copy.inside.size() * ratio);
+    copy.insideColour = picture.pixel(inside.topLeft());
+    // The strips above and below the inside, the whole width, and those
+    // beside it (device pixels; empty ones left out).
+    const int w = picture.width();
+    const int h = picture.height();
+    const QRect strips[] = {{0, 0, w, inside.top()},
+                            {0, inside.bottom() + 1, w, h - inside.bottom() - 1},
+                            {0, inside.top(), inside.left(), inside.height()},
+                            {inside.right() + 1, inside.top(), w - inside.right() - 1, inside.height()}};
+    for (const QRect& strip : strips) {
+        if (!strip.isEmpty()) copy.pieces.emplace_back(strip.topLeft() / ratio, picture.copy(strip));
+    }
+    return copy;
 }
 
 }  // namespace ostracalc

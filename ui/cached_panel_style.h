@@ -17,7 +17,11 @@ namespace ostracalc {
 // operations and blended onto the window as the style would have blended
 // it. Where that does not hold to the pixel (a scaling of the window that is
 // not whole, a painter turned or scaled, another way of blending, the focus
-// frame's overlapping strokes) the style draws as before.
+// frame's overlapping strokes) the style draws as before. Of a panel whose
+// inside is one opaque colour, as the usual styles draw it, only the frame's
+// strips are kept as pictures and the inside is filled: an opaque colour
+// blended over anything is that colour, and the strips hold a
+// fifth of the whole picture's pixels or less (6 KB of 40 at the usual size).
 class CachedPanelStyle final : public QProxyStyle {
 public:
     explicit CachedPanelStyle(QStyle* base) : QProxyStyle(base) {}
@@ -26,7 +30,17 @@ public:
                        const QWidget* widget) const override;
 
 private:
-    // Everything of the option the panel is drawn from, and the picture.
+    // The pictures, each at its place in the panel (logical pixels), and the
+    // plain inside with its colour (empty where there is none).
+    struct Copy {
+        std::vector<std::pair<QPoint, QImage>> pieces;
+        QRect inside;
+        QRgb insideColour = 0;
+    };
+    // The copy of a panel drawn into `picture` at a whole device-pixel `ratio`.
+    static Copy CopyOf(const QImage& picture, int ratio);
+
+    // Everything of the option the panel is drawn from, and its copy.
     struct Panel {
         QSize size;
         int state = 0;
@@ -37,7 +51,7 @@ private:
         int midLineWidth = 0;
         int features = 0;
         qreal ratio = 1;
-        QImage picture;
+        Copy copy;
     };
     // A few looks at most (focus, window active or not, enabled or not).
     mutable std::vector<Panel> panels_;
