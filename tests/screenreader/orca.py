@@ -42,6 +42,10 @@ class Orca:
         master, slave = pty.openpty()
         env = dict(os.environ)
         env["PATH"] = os.environ["SESSION_BIN"] + os.pathsep + env.get("PATH", "")
+        # Orca's settings in a key file of the session's (XDG_CONFIG_HOME), which
+        # orca_session.py may write before: Orca 49 and later keep them nowhere
+        # else, and the session's other programs keep theirs in memory.
+        env["GSETTINGS_BACKEND"] = "keyfile"
         # /proc/self/fd/1 opens the terminal anew, so Python writes to it line by line.
         self.process = subprocess.Popen(["orca", "--debug-file=/proc/self/fd/1"], stdin=subprocess.DEVNULL,
                                         stdout=slave, stderr=slave, env=env, start_new_session=True)

@@ -77,6 +77,13 @@ def layout_settings():
         customizations.write("import orca.settings as settings\n"
                              "settings.keyboardLayout = settings.GENERAL_KEYBOARD_LAYOUT_LAPTOP\n"
                              "settings.orcaModifierKeys = settings.LAPTOP_MODIFIER_KEYS\n")
+    # Orca 49 and later read their settings from GSettings only, here from
+    # the session's own key file (orca.py starts Orca on that backend), under
+    # the default profile.
+    folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "glib-2.0", "settings")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "keyfile"), "w") as keyfile:
+        keyfile.write("[org/gnome/orca/default/keybindings]\nkeyboard-layout='laptop'\n")
 
 
 def script(s):
