@@ -46,7 +46,8 @@ start_session() {
 }
 end_session() {
   local pid
-  for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null; done
+  # Some may have ended already (the key benchmark ends its busy loops itself).
+  for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
