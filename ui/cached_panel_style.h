@@ -20,8 +20,8 @@ namespace ostracalc {
 // frame's overlapping strokes) the style draws as before. Of a panel whose
 // inside is one opaque colour, as the usual styles draw it, only the frame's
 // strips are kept as pictures and the inside is filled: an opaque colour
-// blended over anything is that colour, and the strips hold a
-// fifth of the whole picture's pixels or less (6 KB of 40 at the usual size).
+// blended over anything is that colour, and the strips hold a fifth of the
+// whole picture's pixels or less (6 KB of 40 at the usual size).
 class CachedPanelStyle final : public QProxyStyle {
 public:
     explicit CachedPanelStyle(QStyle* base) : QProxyStyle(base) {}

@@ -267,8 +267,8 @@ void TestWaylandKeys::heldKeyEntersOneDigit() {
 }
 
 // The keyboard map the program reads from the compositor on a connection of
-// its own: what the key typed carries on its first level. Without it, keys
-// on Wayland are known only by what they typed.
+// its own: the key typed carries its keysym on one of its first two levels.
+// Without the map, keys on Wayland are known only by what they typed.
 void TestWaylandKeys::compositorKeymapNamesTheKeys() {
     if (!QGuiApplication::platformName().startsWith("wayland")) QSKIP("the compositor's map is read on Wayland");
     QVERIFY(Type({"alt+h", "7", "e"}));
